@@ -1,0 +1,38 @@
+// Paths and files as the Win32 calls the program uses see them: full paths,
+// attributes, the program's existence test, directories and deletion.
+// The host separator is "/"; drive letters and network shares have no counterpart.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/win_types.h"
+
+namespace platform {
+
+// The absolute form of `name` against the current directory, with "." and ".."
+// resolved by name. Returns the length copied, the size needed (terminator
+// included) when `size` is too small, or 0 for an empty name.
+DWORD GetFullPathNameA(const char* name, DWORD size, char* buffer, char** file_part);
+[[nodiscard]] std::string FullPath(std::string_view name);
+
+[[nodiscard]] DWORD GetFileAttributesA(const char* path);
+
+// The program's existence test: a non-empty name whose full path fits 260
+// characters (terminator included) and whose attributes can be read.
+[[nodiscard]] bool FileExists(const char* path);
+
+BOOL CreateDirectoryA(const char* path);
+BOOL DeleteFileA(const char* path);
+
+DWORD GetCurrentDirectoryA(DWORD size, char* buffer);
+BOOL SetCurrentDirectoryA(const char* path);
+
+// The running program's own path (GetModuleFileNameA with no module).
+DWORD GetModuleFileNameA(char* buffer, DWORD size);
+
+// Copies `text` into a C buffer as the Win32 calls do: the length copied, or the
+// size needed (terminator included) when it does not fit.
+DWORD CopyOut(std::string_view text, char* buffer, DWORD size);
+
+}  // namespace platform

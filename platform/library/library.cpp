@@ -1,0 +1,71 @@
+#include "platform/library/library.h"
+
+#include <dlfcn.h>
+
+
+#include "platform/base/last_error.h"
+#include "platform/files/paths.h"
+
+namespace platform {
+namespace {
+
+bool EndsWithDll(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string suffix = name.substr(name.size() - 4);
+  for (char& c : suffix) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return suffix == ".dll";
+}
+
+HMODULE Open(const std::string& path) {
+  return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+}
+
+}  // namespace
+
+std::string SharedObjectName(const std::string& name) {
+  if (!EndsWithDll(name)) return {};
+  const std::size_t slash = name.rfind('/');
+  const std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+  std::string base = name.substr(directory.size(), name.size() - directory.size() - 4);
+  for (char& c : base) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return directory + "lib" + base + ".so";
+}
+
+HMODULE LoadLibraryA(const char* name) {
+  if (name == nullptr || *name == '\0') {
+    SetLastError(kErrorModNotFound);
+    return nullptr;
+  }
+  // A full path keeps dlopen from searching LD_LIBRARY_PATH and the system for a bare name.
+  const std::string path = FullPath(name);
+  if (HMODULE module = Open(path)) return module;
+  const std::string fallback = SharedObjectName(path);
+  if (!fallback.empty()) {
+    if (HMODULE module = Open(fallback)) return module;
+  }
+  SetLastError(kErrorModNotFound);
+  return nullptr;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) {
+  if (module == nullptr || name == nullptr) {
+    SetLastError(kErrorInvalidHandle);
+    return nullptr;
+  }
+  void* symbol = ::dlsym(module, name);
+  if (symbol == nullptr) {
+    SetLastError(kErrorProcNotFound);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  if (module == nullptr || ::dlclose(module) != 0) {
+    SetLastError(kErrorInvalidHandle);
+    return kFalse;
+  }
+  return kTrue;
+}
+
+}  // namespace platform

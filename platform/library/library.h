@@ -1,0 +1,24 @@
+// Loading plug-in libraries by the names the product files give. A name ending
+// in ".dll" that is not found as given is tried as "lib" + lower-case base name
+// + ".so" in the same directory, so "Wirex.dll" finds "libwirex.so".
+#pragma once
+
+#include <string>
+
+#include "platform/base/win_types.h"
+
+namespace platform {
+
+using HMODULE = void*;
+using FARPROC = void (*)();
+
+// Relative names are taken against the current directory, never the loader's
+// search path, so a product's library cannot be shadowed by another of that name.
+HMODULE LoadLibraryA(const char* name);
+FARPROC GetProcAddress(HMODULE module, const char* name);
+BOOL FreeLibrary(HMODULE module);
+
+// The file name the ".dll" rule tries after `name` itself: "Wirex.dll" -> "libwirex.so".
+[[nodiscard]] std::string SharedObjectName(const std::string& name);
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "platform/strings/load_string.h"
+
+#include <cstring>
+
+#include "platform/base/fixed_text.h"
+#include "resources/string_table.h"
+
+namespace platform {
+
+std::string LoadStringText(UINT id) {
+  for (const resources::StringEntry& entry : resources::StringTable()) {
+    if (entry.id == id) return entry.text;
+  }
+  return {};
+}
+
+int LoadStringA(UINT id, char* buffer, int size) {
+  if (buffer == nullptr || size <= 0) return 0;
+  const std::string text = LoadStringText(id);
+  const std::size_t length = Utf8CutLength(text, static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+  return static_cast<int>(length);
+}
+
+}  // namespace platform

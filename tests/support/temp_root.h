@@ -1,0 +1,30 @@
+// A private system root and temporary directory for one test, removed afterwards.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/system/system_info.h"
+
+namespace testing_support {
+
+class TempRoot {
+ public:
+  TempRoot();
+  ~TempRoot();
+  TempRoot(const TempRoot&) = delete;
+  TempRoot& operator=(const TempRoot&) = delete;
+
+  [[nodiscard]] const std::string& path() const { return path_; }
+  // A path below the root; the directories on the way are created.
+  [[nodiscard]] std::string File(std::string_view relative) const;
+
+ private:
+  std::string path_;
+  platform::SystemOverrides previous_;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] std::string ReadFile(const std::string& path);
+
+}  // namespace testing_support

@@ -1,0 +1,209 @@
+// Reading profile files: the answers Windows gives, case by case.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/profile/private_profile.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+using platform::DWORD;
+using testing_support::TempRoot;
+using testing_support::WriteFile;
+
+// A string literal with its embedded zeros.
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
+constexpr char kSample[] =
+    "; a comment\r\n"
+    "[section1]\r\n"
+    "name1=val1\r\n"
+    "name2=\"val2\"\r\n"
+    "name3\r\n"
+    "name4=a\r\n"
+    "  Spaced Key   =   spaced value   \r\n"
+    "single='quoted'\r\n"
+    "half=\"open\r\n"
+    "equals=a=b\r\n"
+    "empty=\r\n"
+    "[ section2 ]\r\n"
+    "[SECTION1]\r\n"
+    "name1=duplicate section is not seen\r\n";
+
+struct ReadCase {
+  const char* name;
+  const char* section;
+  const char* key;
+  const char* default_value;
+  DWORD size;
+  DWORD expected_count;
+  std::string expected;  // bytes up to the count, plus the terminator(s) checked
+};
+
+class ProfileRead : public ::testing::TestWithParam<ReadCase> {
+ protected:
+  TempRoot root;
+};
+
+TEST_P(ProfileRead, AnswersAsWindows) {
+  const ReadCase& row = GetParam();
+  const std::string file = root.File("sample.ini");
+  WriteFile(file, kSample);
+  char buffer[64];
+  std::memset(buffer, 'X', sizeof buffer);
+  const DWORD count = platform::GetPrivateProfileStringA(row.section, row.key, row.default_value,
+                                                         buffer, row.size, file.c_str());
+  EXPECT_EQ(count, row.expected_count);
+  EXPECT_EQ(std::string(buffer, row.expected.size()), row.expected);
+}
+
+const ReadCase kReadCases[] = {
+    {"plain", "section1", "name1", "def", 64, 4, Bytes("val1\0")},
+    {"case_of_names_ignored", "SeCtIoN1", "NAME1", "def", 64, 4, Bytes("val1\0")},
+    {"blanks_around_given_names", "  section1 ", " name1  ", "def", 64, 4, Bytes("val1\0")},
+    {"double_quotes_dropped", "section1", "name2", "def", 64, 4, Bytes("val2\0")},
+    {"single_quotes_dropped", "section1", "single", "def", 64, 6, Bytes("quoted\0")},
+    {"unmatched_quote_kept", "section1", "half", "def", 64, 5, Bytes("\"open\0")},
+    {"blanks_trimmed", "section1", "Spaced Key", "def", 64, 12, Bytes("spaced value\0")},
+    {"first_equals_splits", "section1", "equals", "def", 64, 3, Bytes("a=b\0")},
+    {"empty_value_is_value", "section1", "empty", "def", 64, 0, Bytes("\0")},
+    {"line_without_equals_gives_default", "section1", "name3", "def", 64, 3, Bytes("def\0")},
+    {"missing_key_default", "section1", "nokey", "def", 64, 3, Bytes("def\0")},
+    {"missing_section_default", "nosection", "name1", "def", 64, 3, Bytes("def\0")},
+    {"default_trailing_blanks_removed", "section1", "nokey", "one two  ", 64, 7,
+     Bytes("one two\0")},
+    {"null_default_is_empty", "section1", "nokey", nullptr, 64, 0, Bytes("\0")},
+    {"empty_key_gives_default", "section1", "", "def", 64, 3, Bytes("def\0")},
+    {"value_cut_to_size_minus_one", "section1", "name1", "def", 4, 3, Bytes("val\0")},
+    {"value_exactly_fits", "section1", "name1", "def", 5, 4, Bytes("val1\0")},
+    {"size_one_gives_empty", "section1", "name4", "def", 1, 0, Bytes("\0")},
+    {"size_zero_leaves_buffer", "section1", "name1", "def", 0, 0, "XXXX"},
+    {"duplicate_section_ignored", "section1", "name1", "def", 64, 4, Bytes("val1\0")},
+    {"key_list", "section1", nullptr, "def", 64, 54,
+     Bytes("name1\0name2\0name4\0Spaced Key\0single\0half\0equals\0empty\0\0")},
+    {"key_list_cut", "section1", nullptr, "def", 16, 14, Bytes("name1\0name2\0na\0\0")},
+    {"key_list_room_for_one_name", "section1", nullptr, "def", 7, 5, Bytes("name1\0\0")},
+    {"key_list_missing_section", "nosection", nullptr, "def", 64, 0, Bytes("\0")},
+    {"section_list_trims_names", nullptr, "name1", "def", 64, 18,
+     Bytes("section1\0section2\0\0")},
+    {"section_list_cut", nullptr, nullptr, "def", 16, 14, Bytes("section1\0secti\0\0")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRead, ::testing::ValuesIn(kReadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct IntCase {
+  const char* name;
+  const char* value;  // nullptr: key absent
+  int default_value;
+  platform::UINT expected;
+};
+
+class ProfileInt : public ::testing::TestWithParam<IntCase> {
+ protected:
+  TempRoot root;
+};
+
+TEST_P(ProfileInt, ReadsAsWindows) {
+  const IntCase& row = GetParam();
+  const std::string file = root.File("int.ini");
+  WriteFile(file, row.value ? std::string("[s]\nk=") + row.value + "\n" : "[s]\n");
+  EXPECT_EQ(platform::GetPrivateProfileIntA("s", "k", row.default_value, file.c_str()),
+            row.expected);
+}
+
+const IntCase kIntCases[] = {
+    {"absent_gives_default", nullptr, 7, 7},
+    {"empty_gives_default", "", 7, 7},
+    {"minus_one", "-1", 1, 4294967295u},
+    {"plus_sign", "+1", -1, 1},
+    {"wraps_at_2_to_32", "4294967296", 1, 0},
+    {"wraps_past_2_to_32", "4294967297", -1, 1},
+    {"negative_wraps", "-4294967297", 1, 4294967295u},
+    {"stops_at_letter", "42A94967297", -1, 42},
+    {"letter_first_reads_zero", "B4294967297", -1, 0},
+    {"quoted_number", "\"12\"", 0, 12},
+    {"hex_prefix", "0x1F", 0, 31},
+    {"forty_thousand", "40000", 0, 40000},
+    {"seventy_thousand", "70000", 0, 70000},
+    {"blank_then_digits", "  5", 0, 5},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileInt, ::testing::ValuesIn(kIntCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileFiles, BareNameIsLookedUpInSystemRoot) {
+  TempRoot root;
+  WriteFile(root.File("cou_sta.ini"), "[countries]\nUSA=United States\n");
+  char buffer[32];
+  EXPECT_EQ(platform::GetPrivateProfileStringA("countries", "USA", "", buffer, sizeof buffer,
+                                               "cou_sta.ini"),
+            13u);
+  EXPECT_STREQ(buffer, "United States");
+}
+
+TEST(ProfileFiles, MissingOrEmptyFileNameGivesDefault) {
+  TempRoot root;
+  char buffer[32];
+  for (const char* file : {static_cast<const char*>(nullptr), "", "nonexistent.ini",
+                           "/nonexistent/dir/x.ini"}) {
+    SCOPED_TRACE(file ? file : "(null)");
+    EXPECT_EQ(platform::GetPrivateProfileStringA("s", "k", "default", buffer, sizeof buffer, file),
+              7u);
+    EXPECT_STREQ(buffer, "default");
+  }
+}
+
+// Files that are not what a profile should be still read, as text or as nothing.
+TEST(ProfileFiles, MalformedFilesReadSafely) {
+  TempRoot root;
+  const std::string file = root.File("odd.ini");
+  char buffer[32];
+  struct Row {
+    const char* name;
+    std::string bytes;
+    const char* expected;  // value of [s] k
+  } rows[] = {
+      {"lf_only", "[s]\nk=v\n", "v"},
+      {"no_final_line_end", "[s]\r\nk=v", "v"},
+      {"byte_order_mark", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "v"},
+      {"nul_cuts_value", Bytes("[s]\nk=ab\0cd\n"), "ab"},
+      {"binary_noise", Bytes("\x00\xff\x01[\n=\n]]\n[s]\nk=v\n\x80"), "v"},
+      {"header_without_bracket", "[s\nk=v\n", "d"},
+      {"empty_file", "", "d"},
+      {"only_blank_lines", "\n\n\r\n  \n", "d"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteFile(file, row.bytes);
+    platform::GetPrivateProfileStringA("s", "k", "d", buffer, sizeof buffer, file.c_str());
+    EXPECT_STREQ(buffer, row.expected);
+  }
+}
+
+TEST(ProfileFiles, LongLineIsCutNotOverrun) {
+  TempRoot root;
+  const std::string file = root.File("long.ini");
+  WriteFile(file, "[s]\nk=" + std::string(1 << 20, 'x') + "\nafter=1\n");
+  char buffer[128];
+  EXPECT_EQ(platform::GetPrivateProfileStringA("s", "k", "", buffer, sizeof buffer, file.c_str()),
+            127u);
+  EXPECT_EQ(platform::GetPrivateProfileIntA("s", "after", 0, file.c_str()), 1u);
+}
+
+TEST(ProfileFiles, DirectoryOrDeviceReadsAsMissing) {
+  TempRoot root;
+  char buffer[16];
+  EXPECT_EQ(platform::GetPrivateProfileStringA("s", "k", "d", buffer, sizeof buffer,
+                                               root.path().c_str()),
+            1u);
+  EXPECT_EQ(platform::GetPrivateProfileStringA("s", "k", "d", buffer, sizeof buffer, "/dev/zero"),
+            1u);
+}
+
+}  // namespace
