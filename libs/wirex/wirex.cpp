@@ -1,0 +1,199 @@
+// libcurl behind the posting library's C interface.
+#include "libs/wirex/wirex.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "libs/wirex/wirex_form.h"
+
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 15;
+constexpr long kTotalTimeoutSeconds = 65;
+
+constexpr char kResolving[] = "Resolving the server name.";
+constexpr char kConnecting[] = "Connecting to the server.";
+constexpr char kSending[] = "Sending the registration.";
+constexpr char kWaiting[] = "Waiting for the server's reply.";
+constexpr char kReceiving[] = "Receiving the server's reply.";
+constexpr char kDone[] = "Registration sent.";
+
+void CopyText(const std::string& text, char* buffer) {
+  if (buffer == nullptr) return;
+  const std::size_t length = std::min<std::size_t>(text.size(), WIREX_TEXT_CAPACITY - 1);
+  std::memcpy(buffer, text.data(), length);
+  buffer[length] = '\0';
+}
+
+long TotalTimeoutSeconds() {
+  const char* value = std::getenv("WIREX_TIMEOUT_SECONDS");
+  if (value == nullptr) return kTotalTimeoutSeconds;
+  char* end = nullptr;
+  const long seconds = std::strtol(value, &end, 10);
+  if (end == value || seconds < 1 || seconds > kTotalTimeoutSeconds) return kTotalTimeoutSeconds;
+  return seconds;
+}
+
+struct Exchange {
+  WirexStatusCallback callback = nullptr;
+  const char* stage = nullptr;
+  std::chrono::steady_clock::time_point last_report{};
+  std::string status_line;  // the last status line seen: a redirect or 100 Continue may come first
+  std::string first_reply_line;
+  bool first_line_complete = false;
+
+  void Report(const char* text) {
+    stage = text;
+    last_report = std::chrono::steady_clock::now();
+    if (callback != nullptr) callback(text);
+  }
+};
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* exchange = static_cast<Exchange*>(user);
+  const std::size_t length = size * count;
+  std::string line(data, length);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+  if (line.rfind("HTTP/", 0) == 0) {
+    // "HTTP/1.1 200 OK" -> "200 OK"
+    const std::size_t blank = line.find(' ');
+    exchange->status_line = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+  }
+  return length;
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* exchange = static_cast<Exchange*>(user);
+  const std::size_t length = size * count;
+  for (std::size_t i = 0; i < length && !exchange->first_line_complete; ++i) {
+    const char c = data[i];
+    if (c == '\r' || c == '\n') {
+      exchange->first_line_complete = true;
+    } else if (exchange->first_reply_line.size() < WIREX_TEXT_CAPACITY - 1) {
+      exchange->first_reply_line.push_back(c);
+    }
+  }
+  return length;  // the rest of the body is read and dropped
+}
+
+int OnProgress(void* user, curl_off_t download_total, curl_off_t download_now,
+               curl_off_t upload_total, curl_off_t upload_now) {
+  auto* exchange = static_cast<Exchange*>(user);
+  (void)download_total;
+  const char* stage = exchange->stage;
+  if (download_now > 0) {
+    stage = kReceiving;
+  } else if (upload_total > 0 && upload_now >= upload_total) {
+    stage = kWaiting;
+  } else if (upload_now > 0) {
+    stage = kSending;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (stage != exchange->stage || now - exchange->last_report >= std::chrono::milliseconds(250)) {
+    exchange->Report(stage);
+  }
+  return 0;
+}
+
+int OnSocketOpened(void* user, curl_socket_t, curlsocktype) {
+  static_cast<Exchange*>(user)->Report(kConnecting);
+  return CURL_SOCKOPT_OK;
+}
+
+int32_t Fail(CURLcode code, Exchange& exchange, char* status_text, const std::string& detail) {
+  std::string text = std::to_string(static_cast<int>(code)) + " " + detail;
+  CopyText(text, status_text);
+  exchange.Report(text.c_str());
+  return static_cast<int32_t>(code);
+}
+
+int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const char* server_url,
+                 WirexStatusCallback status_callback, char* status_text, char* reply_text) {
+  Exchange exchange;
+  exchange.callback = status_callback;
+  if (cgi_protocol_version == nullptr || stamp_path == nullptr || server_url == nullptr) {
+    return Fail(CURLE_BAD_FUNCTION_ARGUMENT, exchange, status_text, "Missing argument.");
+  }
+  std::ifstream file(stamp_path, std::ios::binary);
+  std::string stamp((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.is_open() || file.bad()) {
+    return Fail(CURLE_FILE_COULDNT_READ_FILE, exchange, status_text,
+                "The registration file cannot be read.");
+  }
+
+  CURL* curl = curl_easy_init();
+  if (curl == nullptr) {
+    return Fail(CURLE_FAILED_INIT, exchange, status_text, curl_easy_strerror(CURLE_FAILED_INIT));
+  }
+  const std::string body = wirex::EncodePostBody(cgi_protocol_version, stamp);
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  const long total_timeout = TotalTimeoutSeconds();
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
+  headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+
+  curl_easy_setopt(curl, CURLOPT_URL, server_url);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Wirex/1.0");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(kConnectTimeoutSeconds, total_timeout));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, total_timeout);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The library's built-in bundle path would otherwise win over these.
+  if (const char* file_name = std::getenv("SSL_CERT_FILE"); file_name != nullptr && *file_name) {
+    curl_easy_setopt(curl, CURLOPT_CAINFO, file_name);
+  }
+  if (const char* directory = std::getenv("SSL_CERT_DIR"); directory != nullptr && *directory) {
+    curl_easy_setopt(curl, CURLOPT_CAPATH, directory);
+  }
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &exchange);
+
+  exchange.Report(kResolving);
+  const CURLcode result = curl_easy_perform(curl);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  if (result != CURLE_OK) {
+    return Fail(result, exchange, status_text,
+                error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(result));
+  }
+  CopyText(exchange.status_line, status_text);
+  CopyText(exchange.first_reply_line, reply_text);
+  exchange.Report(kDone);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int32_t WirexTransmit(const char* cgi_protocol_version, const char* stamp_path,
+                                 const char* server_url, WirexStatusCallback status_callback,
+                                 char* status_text, char* reply_text) {
+  CopyText("", status_text);
+  CopyText("", reply_text);
+  try {
+    return Transmit(cgi_protocol_version, stamp_path, server_url, status_callback, status_text,
+                    reply_text);
+  } catch (...) {
+    CopyText("2 Internal failure in the posting library.", status_text);
+    return CURLE_FAILED_INIT;
+  }
+}

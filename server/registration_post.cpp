@@ -1,0 +1,138 @@
+#include "server/registration_post.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "libs/wirex/wirex_form.h"
+
+namespace receiver {
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Control bytes other than a tab mean the post is not a text file.
+bool IsTextLine(std::string_view line) {
+  return std::none_of(line.begin(), line.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+  });
+}
+
+bool IsUserIdentifier(std::string_view text) {
+  // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
+  if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
+  for (std::size_t i = 1; i < 37; ++i) {
+    const bool hyphen = i == 9 || i == 14 || i == 19 || i == 24;
+    if (hyphen ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+CheckResult Refuse(int status, std::string_view reason) {
+  CheckResult result;
+  result.http_status = status;
+  result.reply = std::to_string(status) + " " + std::string(reason);
+  return result;
+}
+
+}  // namespace
+
+StampParse ParseStamp(std::string_view stamp) {
+  StampParse parse;
+  bool in_stamp_section = false;
+  bool seen_section = false;
+  while (!stamp.empty()) {
+    const std::size_t end = stamp.find('\n');
+    std::string_view line = stamp.substr(0, end);
+    stamp.remove_prefix(end == std::string_view::npos ? stamp.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!IsTextLine(line)) {
+      parse.error = "stamp is not text";
+      return parse;
+    }
+    line = Trim(line);
+    if (line.empty()) continue;
+    if (line.front() == '[') {
+      if (line.back() != ']') {
+        parse.error = "malformed section line";
+        return parse;
+      }
+      if (seen_section || !EqualsIgnoringCase(Trim(line.substr(1, line.size() - 2)), "STAMP")) {
+        parse.error = "stamp must hold the one section STAMP";
+        return parse;
+      }
+      seen_section = in_stamp_section = true;
+      continue;
+    }
+    if (!in_stamp_section) {
+      parse.error = "entry outside section STAMP";
+      return parse;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos || Trim(line.substr(0, equals)).empty()) {
+      parse.error = "malformed entry line";
+      return parse;
+    }
+    StampEntry entry{std::string(Trim(line.substr(0, equals))),
+                     std::string(Trim(line.substr(equals + 1)))};
+    const bool duplicate = std::any_of(parse.entries.begin(), parse.entries.end(),
+                                       [&](const StampEntry& e) { return EqualsIgnoringCase(e.key, entry.key); });
+    if (duplicate) {
+      parse.error = "key given twice: " + entry.key;
+      return parse;
+    }
+    parse.entries.push_back(std::move(entry));
+  }
+  if (!seen_section) {
+    parse.error = "no section STAMP";
+    return parse;
+  }
+  parse.ok = true;
+  return parse;
+}
+
+CheckResult CheckRegistrationPost(std::string_view content_type, std::string_view body) {
+  if (body.empty()) return Refuse(400, "empty registration");
+  if (body.size() > kMaxBodyBytes) return Refuse(413, "registration too large");
+  const std::string_view media_type = Trim(content_type.substr(0, content_type.find(';')));
+  if (!EqualsIgnoringCase(media_type, "application/x-www-form-urlencoded")) {
+    return Refuse(415, "registration must be form-encoded");
+  }
+  std::optional<wirex::PostBody> post = wirex::DecodePostBody(body);
+  if (!post) return Refuse(400, "malformed registration form");
+  if (post->version.empty() || post->version.size() > kMaxVersionBytes || !IsTextLine(post->version)) {
+    return Refuse(400, "bad protocol version");
+  }
+  if (post->stamp.size() > kMaxStampBytes) return Refuse(413, "registration too large");
+  StampParse parse = ParseStamp(post->stamp);
+  if (!parse.ok) return Refuse(400, parse.error);
+  for (const std::string_view key : kRequiredKeys) {
+    const auto found = std::find_if(parse.entries.begin(), parse.entries.end(),
+                                    [&](const StampEntry& e) { return EqualsIgnoringCase(e.key, key); });
+    if (found == parse.entries.end() || found->value.empty()) {
+      return Refuse(400, "missing " + std::string(key));
+    }
+    if (key == "User Identification" && !IsUserIdentifier(found->value)) {
+      return Refuse(400, "bad User Identification");
+    }
+  }
+  CheckResult result;
+  result.http_status = 200;
+  result.reply = "0 registration received";
+  result.registration = {std::move(post->version), std::move(post->stamp), std::move(parse.entries)};
+  return result;
+}
+
+}  // namespace receiver

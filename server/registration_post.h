@@ -1,0 +1,52 @@
+// Checks one posted registration: the body form of the posting library, then the
+// stamp inside it (an INI text with the single section "STAMP" and the keys a
+// registration must carry). Pure functions over bytes; no I/O.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace receiver {
+
+inline constexpr std::size_t kMaxStampBytes = 64 * 1024;
+// Percent-encoding at most triples the stamp.
+inline constexpr std::size_t kMaxBodyBytes = 3 * kMaxStampBytes + 1024;
+inline constexpr std::size_t kMaxVersionBytes = 15;
+
+struct StampEntry {
+  std::string key;
+  std::string value;
+};
+
+struct Registration {
+  std::string version;
+  std::string stamp;  // the file's bytes exactly as posted
+  std::vector<StampEntry> entries;
+};
+
+struct CheckResult {
+  int http_status = 400;  // 200 when accepted
+  std::string reply;      // the reply's first line, e.g. "0 registration received"
+  Registration registration;
+  [[nodiscard]] bool accepted() const { return http_status == 200; }
+};
+
+// Keys every accepted stamp carries with a non-empty value.
+inline constexpr std::string_view kRequiredKeys[] = {"User Identification", "Serial Number",
+                                                     "ProductVersion"};
+
+// The stamp's entries in file order, or an empty result and the reason.
+struct StampParse {
+  bool ok = false;
+  std::string error;
+  std::vector<StampEntry> entries;
+};
+[[nodiscard]] StampParse ParseStamp(std::string_view stamp);
+
+[[nodiscard]] CheckResult CheckRegistrationPost(std::string_view content_type,
+                                                std::string_view body);
+
+}  // namespace receiver
