@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <cstdlib>
+
 namespace receiver {
 namespace {
 
@@ -43,8 +45,25 @@ bool Receiver::Bind(const ReceiverOptions& options, std::string& error) {
   // A client that stalls cannot hold a worker for long.
   server.set_read_timeout(10, 0);
   server.set_write_timeout(10, 0);
-  server.Post(kRegistrationPath, [this](const httplib::Request& request, httplib::Response& response) {
-    CheckResult result = CheckRegistrationPost(request.get_header_value("Content-Type"), request.body);
+  // The body is read here rather than by the library, whose own form parsing
+  // refuses form posts above 8 KB.
+  server.Post(kRegistrationPath, [this](const httplib::Request& request, httplib::Response& response,
+                                        const httplib::ContentReader& content_reader) {
+    std::string body;
+    const bool complete = content_reader([&body](const char* data, std::size_t length) {
+      if (body.size() + length <= kMaxBodyBytes + 1) body.append(data, length);
+      return true;
+    });
+    CheckResult result;
+    if (!complete) {
+      // The library stops reading a body announced above the cap.
+      const std::string length = request.get_header_value("Content-Length");
+      const bool oversized = std::strtoull(length.c_str(), nullptr, 10) > kMaxBodyBytes;
+      result.http_status = oversized ? 413 : 400;
+      result.reply = oversized ? "413 registration too large" : "400 incomplete registration";
+    } else {
+      result = CheckRegistrationPost(request.get_header_value("Content-Type"), body);
+    }
     if (result.accepted() && !store_.Store(result.registration)) {
       result.http_status = 500;
       result.reply = "500 registration could not be stored";

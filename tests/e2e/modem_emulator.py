@@ -31,6 +31,8 @@ import sys
 import time
 import tty
 
+TURNAROUND = 0.03  # seconds between the receiver's answer and the next bytes it sees
+
 
 class Line:
     def __init__(self, fd, baud, log):
@@ -233,16 +235,20 @@ class Modem:
             for name in (output, partial):
                 if os.path.exists(name):
                     os.unlink(name)
-        command = ["rx", "-q", "-b", "-y"] + (["-c"] if crc else []) + [partial]
-        self.log(f"starting {' '.join(command)}")
+        # rx takes only names below its working directory.
+        directory, name = os.path.split(os.path.abspath(partial))
+        command = ["rx", "-q", "-b", "-y"] + (["-c"] if crc else []) + [name]
+        self.log(f"starting {' '.join(command)} in {directory}")
         # rx reads the pty but writes to a pipe: it clears its terminal's queues
         # right after its last answer, which could swallow that answer on a pty.
         receiver = subprocess.Popen(command, stdin=rx_slave, stdout=subprocess.PIPE,
-                                    stderr=subprocess.DEVNULL, start_new_session=True)
+                                    stderr=subprocess.DEVNULL, start_new_session=True,
+                                    cwd=directory)
         rx_output = receiver.stdout.fileno()
         # The slave stays open here too, so what rx writes just before it exits
         # is still read from the master.
         relayed = 0
+        answered_at = 0.0
         while True:
             finished = receiver.poll() is not None
             # After rx exits its last answer may still be on its way through the pty.
@@ -260,6 +266,11 @@ class Modem:
                         os.close(self.line.fd)
                         os.close(self.slave)
                         sys.exit(0)
+                    # A modem's turnaround: rx clears its input right after each
+                    # answer, and bytes already there would be lost.
+                    delay = answered_at + TURNAROUND - time.monotonic()
+                    if delay > 0:
+                        time.sleep(delay)
                     os.write(rx_master, data)
                     self.line.pace(len(data))
             if rx_output in ready:
@@ -270,8 +281,8 @@ class Modem:
                 if not data:
                     self.log("rx master gone")
                     break
-                self.log(f"rx says {data[:16].hex()}")
                 self.line.send(data)
+                answered_at = time.monotonic()
             if not ready and finished:
                 break
         status = receiver.wait()

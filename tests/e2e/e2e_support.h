@@ -1,0 +1,71 @@
+// Helpers for the end-to-end tests: a child process started without a shell
+// and ended by its id, a private temporary directory, environment changes
+// undone at the end of a test, and file reading and writing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class ChildProcess {
+ public:
+  // Starts `arguments[0]` (searched in PATH) with standard output on a pipe.
+  explicit ChildProcess(const std::vector<std::string>& arguments);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  [[nodiscard]] bool started() const { return pid_ > 0; }
+  // The next line of its standard output, or empty at the end or after the time-out.
+  [[nodiscard]] std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
+  // Its exit status once it ended by itself within the time-out.
+  [[nodiscard]] std::optional<int> Wait(std::chrono::milliseconds timeout);
+  void Terminate();
+
+ private:
+  pid_t pid_ = -1;
+  int output_ = -1;
+  std::string pending_;
+};
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Sets (or, with no value, removes) a variable until the object goes away.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(std::string name, std::optional<std::string> value);
+  ~ScopedEnvironment();
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+[[nodiscard]] std::string ReadBytes(const std::string& path);
+[[nodiscard]] bool WaitForFile(const std::string& path, std::chrono::milliseconds timeout);
+// Runs a command without a shell and returns its exit status (-1 when it cannot start).
+int Run(const std::vector<std::string>& arguments);
+
+// A registration stamp as the program writes it, with bytes that need encoding.
+[[nodiscard]] std::string SampleStamp(std::size_t minimum_size = 0);
+
+}  // namespace e2e

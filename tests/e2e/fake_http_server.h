@@ -1,0 +1,40 @@
+// A deliberately misbehaving HTTP server on loopback for the posting library's
+// failure tests: it answers 500, dribbles one byte a second, resets the
+// connection, or answers 200 (to stand in for a proxy).
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+enum class FakeBehaviour { Answer500, OneBytePerSecond, Reset, Answer200 };
+
+class FakeHttpServer {
+ public:
+  explicit FakeHttpServer(FakeBehaviour behaviour);
+  ~FakeHttpServer();
+  FakeHttpServer(const FakeHttpServer&) = delete;
+  FakeHttpServer& operator=(const FakeHttpServer&) = delete;
+
+  [[nodiscard]] int port() const { return port_; }
+  // The request lines received so far ("POST /cgi-bin/ipreg.exe HTTP/1.1").
+  [[nodiscard]] std::vector<std::string> RequestLines();
+
+ private:
+  void Serve();
+  void Handle(int connection);
+
+  FakeBehaviour behaviour_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::vector<std::string> request_lines_;
+  std::thread thread_;
+};
+
+}  // namespace e2e

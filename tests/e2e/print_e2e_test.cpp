@@ -1,0 +1,109 @@
+// Printing through the library on the CUPS queues tests/e2e/start_peers.sh sets
+// up: what reaches the printer, and each fault of a printer as its result code.
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "libs/vexalb32/vexalb32.h"
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+const std::string kPrintDirectory = "/tmp/vexa-print";
+
+std::string Form() {
+  return "\n\n\n\n\tFax this form (without a cover sheet) to:\n\t\t1-800-555-0100\n\n\t\t\tOR\n\n"
+         "\tMail this form to:\n\t\tVexa Registration\n"
+         "\tFirst Name:       Ren\xC3\xA9\n\tContact Flags:    100-0000\n";
+}
+
+class PrintTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    form_path_ = temp_.File("form.txt");
+    e2e::WriteBytes(form_path_, Form());
+    // A queue stopped by an earlier run must take jobs again.
+    for (const char* queue : {"vexa-paperout", "vexa-jam"}) e2e::Run({"cupsenable", queue});
+  }
+
+  int32_t PrintOn(const char* printer) {
+    e2e::ScopedEnvironment destination("PRINTER", printer);
+    return VexalbPrintTextFile(form_path_.c_str(), 1);
+  }
+
+  e2e::TempDir temp_;
+  std::string form_path_;
+  e2e::ScopedEnvironment no_lpdest_{"LPDEST", std::nullopt};
+  e2e::ScopedEnvironment short_timeout_{"VEXALB_PRINT_TIMEOUT_SECONDS", "3"};
+};
+
+TEST_F(PrintTest, FormReachesTheDefaultPrinterUnchanged) {
+  const std::string output = kPrintDirectory + "/raw.out";
+  std::remove(output.c_str());
+  e2e::ScopedEnvironment scheduler_default("PRINTER", std::nullopt);
+
+  EXPECT_EQ(VexalbPrintTextFile(form_path_.c_str(), 1), VEXALB_SUCCESS);
+
+  ASSERT_TRUE(e2e::WaitForFile(output, std::chrono::seconds(5)));
+  EXPECT_EQ(e2e::ReadBytes(output), Form());
+}
+
+TEST_F(PrintTest, FormPrintedOnThePdfPrinterComesBackAsText) {
+  const std::string output = kPrintDirectory + "/pdf.out";
+  std::remove(output.c_str());
+
+  EXPECT_EQ(PrintOn("vexa-pdf"), VEXALB_SUCCESS);
+
+  // The PDF holds the laid-out page; its fonts carry no text map, so the text
+  // is read back from the job's document as the scheduler kept it.
+  ASSERT_TRUE(e2e::WaitForFile(output, std::chrono::seconds(5)));
+  // The queue wraps the PDF in printer job language; poppler still reads it.
+  EXPECT_NE(e2e::ReadBytes(output).find("%PDF-"), std::string::npos);
+  EXPECT_EQ(e2e::Run({"pdfinfo", output}), 0);
+  cups_job_t* jobs = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "vexa-pdf", 0, CUPS_WHICHJOBS_COMPLETED);
+  int newest = 0;
+  for (int i = 0; i < count; ++i) newest = std::max(newest, jobs[i].id);
+  cupsFreeJobs(count, jobs);
+  ASSERT_GT(newest, 0);
+  char document[64];
+  std::snprintf(document, sizeof document, "/var/spool/cups/d%05d-001", newest);
+  EXPECT_EQ(e2e::ReadBytes(document), Form());
+}
+
+TEST_F(PrintTest, PrinterFaultsGiveTheirResultCodes) {
+  struct Case {
+    const char* printer;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"vexa-paperout", VEXALB_ENOPAPER},
+      {"vexa-jam", VEXALB_EINOUT},
+      {"vexa-slow", VEXALB_ETIMEOUT},
+      {"no-such-printer", VEXALB_ENOPRINTER},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.printer);
+    EXPECT_EQ(PrintOn(row.printer), row.result);
+  }
+}
+
+TEST_F(PrintTest, NoSchedulerMeansNoPrinter) {
+  {
+    e2e::ScopedEnvironment nowhere("CUPS_SERVER", temp_.File("no-such-socket"));
+    cupsSetServer(nullptr);  // forget the scheduler an earlier test of this process reached
+    EXPECT_EQ(VexalbPrintTextFile(form_path_.c_str(), 1), VEXALB_ENOPRINTER);
+  }
+  cupsSetServer(nullptr);
+}
+
+TEST_F(PrintTest, UnreadableFileIsAnAccessError) {
+  EXPECT_EQ(VexalbPrintTextFile(temp_.File("missing.txt").c_str(), 1), VEXALB_EACCESS);
+  EXPECT_EQ(VexalbPrintTextFile("", 1), VEXALB_EACCESS);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+// The registration receiver started as its own process on a free loopback port.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace e2e {
+
+class ReceiverProcess {
+ public:
+  // HTTPS when a certificate and key are given. port() is 0 when it did not start.
+  explicit ReceiverProcess(const std::string& database, const std::string& certificate = {},
+                           const std::string& key = {});
+  [[nodiscard]] int port() const { return port_; }
+  [[nodiscard]] std::string Url(const std::string& scheme = "http",
+                                const std::string& host = "127.0.0.1") const;
+  [[nodiscard]] bool Running() { return !process_->Wait(std::chrono::milliseconds(0)); }
+
+ private:
+  std::unique_ptr<ChildProcess> process_;
+  int port_ = 0;
+};
+
+}  // namespace e2e
