@@ -1,0 +1,83 @@
+#include "server/registration_post.h"
+
+#include <gtest/gtest.h>
+
+#include "libs/wirex/wirex_form.h"
+
+namespace {
+
+constexpr char kForm[] = "application/x-www-form-urlencoded";
+constexpr char kStamp[] =
+    "[STAMP]\r\n"
+    "Run Count=1\r\n"
+    "User Identification={6F9619FF-8B86-D011-B42D-00C04FC964FF}\r\n"
+    "Serial Number=SKU-1\r\n"
+    "ProductVersion=2.1\r\n"
+    "Questionnaire=a = b\r\n";
+
+TEST(RegistrationPostTest, AcceptedStampKeepsItsBytesAndEntriesInOrder) {
+  const receiver::CheckResult result =
+      receiver::CheckRegistrationPost("application/x-www-form-urlencoded; charset=UTF-8",
+                                      wirex::EncodePostBody("1.0", kStamp));
+  ASSERT_TRUE(result.accepted()) << result.reply;
+  EXPECT_EQ(result.reply, "0 registration received");
+  EXPECT_EQ(result.registration.stamp, kStamp);
+  EXPECT_EQ(result.registration.version, "1.0");
+  ASSERT_EQ(result.registration.entries.size(), 5u);
+  EXPECT_EQ(result.registration.entries[0].key, "Run Count");
+  EXPECT_EQ(result.registration.entries[4].key, "Questionnaire");
+  EXPECT_EQ(result.registration.entries[4].value, "a = b");  // only the first "=" splits
+}
+
+TEST(RegistrationPostTest, RefusalsNameTheirReason) {
+  const std::string good = kStamp;
+  const struct {
+    const char* name;
+    std::string content_type;
+    std::string body;
+    int status;
+    const char* reply;
+  } cases[] = {
+      {"empty", kForm, "", 400, "400 empty registration"},
+      {"not a form", "text/plain", wirex::EncodePostBody("1.0", good), 415,
+       "415 registration must be form-encoded"},
+      {"long version", kForm, wirex::EncodePostBody("1234567890123456", good), 400,
+       "400 bad protocol version"},
+      {"empty version", kForm, wirex::EncodePostBody("", good), 400, "400 bad protocol version"},
+      {"missing serial", kForm,
+       wirex::EncodePostBody("1.0", "[STAMP]\nUser Identification={6F9619FF-8B86-D011-B42D-00C04FC964FF}\n"
+                                    "ProductVersion=1\n"),
+       400, "400 missing Serial Number"},
+      {"empty serial", kForm,
+       wirex::EncodePostBody("1.0", "[STAMP]\nUser Identification={6F9619FF-8B86-D011-B42D-00C04FC964FF}\n"
+                                    "Serial Number=\nProductVersion=1\n"),
+       400, "400 missing Serial Number"},
+      {"key twice", kForm, wirex::EncodePostBody("1.0", good + "run count=2\r\n"), 400,
+       "400 key given twice: run count"},
+      {"NUL byte", kForm, wirex::EncodePostBody("1.0", good + "x=\x01\r\n"), 400,
+       "400 stamp is not text"},
+      {"entry before section", kForm, wirex::EncodePostBody("1.0", "a=b\r\n" + good), 400,
+       "400 entry outside section STAMP"},
+      {"line without =", kForm, wirex::EncodePostBody("1.0", good + "garbage\r\n"), 400,
+       "400 malformed entry line"},
+      {"stamp too large", kForm, wirex::EncodePostBody("1.0", good + std::string(70000, 'x')), 413,
+       "413 registration too large"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const receiver::CheckResult result = receiver::CheckRegistrationPost(row.content_type, row.body);
+    EXPECT_EQ(result.http_status, row.status);
+    EXPECT_EQ(result.reply, row.reply);
+    EXPECT_TRUE(result.registration.entries.empty());
+  }
+}
+
+TEST(RegistrationPostTest, SectionNameIgnoresCaseAndLineEndsMayBePlain) {
+  const auto parse = receiver::ParseStamp("\n[stamp]\nA=1\n\nB = 2 \n");
+  ASSERT_TRUE(parse.ok) << parse.error;
+  ASSERT_EQ(parse.entries.size(), 2u);
+  EXPECT_EQ(parse.entries[1].key, "B");
+  EXPECT_EQ(parse.entries[1].value, "2");
+}
+
+}  // namespace
