@@ -53,7 +53,7 @@ inline constexpr int kNoId = -1;
 struct ControlTemplate {
   int id;
   ControlKind kind;
-  const char* text;
+  const char* text;  // a drop-down list's initial entry when not empty
   int x, y, width, height;  // dialog units
   unsigned style = 0;
   unsigned state = 0;

@@ -252,7 +252,7 @@ def offer_picture(path, width, height):
 
 
 def main():
-    args = [int(a) for a in sys.argv[1:5]] or [140, 366, 360, 260]
+    args = [int(a) for a in sys.argv[1:5]] or [163, 366, 360, 260]
     for icon, shape in ICONS.items():
         png("resources/icons/icon_%d.png" % icon, 32, 32, sampled(shape))
     side_bitmap("demo/side.bmp", args[0], args[1])

@@ -51,6 +51,10 @@ class ScriptedDialog : public Dialog {
       state.visible = (control.state & resources::kHidden) == 0;
       state.enabled = (control.state & resources::kDisabled) == 0;
       state.list = ComboList((control.style & resources::kCbsSort) != 0);
+      if (control.kind == ControlKind::ComboBox) {
+        state.text.clear();
+        if (*control.text != '\0') state.list.Add(control.text);
+      }
       controls_.push_back(std::move(state));
     }
   }

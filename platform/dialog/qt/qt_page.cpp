@@ -144,6 +144,7 @@ void QtPage::Build() {
     widget->setEnabled((control.state & resources::kDisabled) == 0);
     if (control.kind == ControlKind::GroupBox) widget->lower();
     controls_.push_back({&control, widget, ComboList((control.style & resources::kCbsSort) != 0), control.text});
+    if (control.kind == ControlKind::ComboBox && *control.text != '\0') ComboAdd(control.id, control.text);
   }
   // Tab order is the template's order; a static's "&" moves to the next control that takes focus.
   QWidget* previous = nullptr;
