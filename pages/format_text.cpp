@@ -73,9 +73,10 @@ int FormatText(char* output, std::size_t size, const char* text, FormatArguments
   }
   const std::optional<std::string> formatted = FormatMessageText(text, arguments, size);
   if (!formatted) {
+    // A template that fails without any size limit is malformed; otherwise the buffer was too small.
+    const bool malformed = !FormatMessageText(text, arguments, static_cast<std::size_t>(-1));
+    const platform::LONG error = malformed ? platform::kErrorInvalidParameter : kErrorInsufficientBuffer;
     output[0] = '\0';
-    const bool fits_nowhere = !FormatMessageText(text, arguments, static_cast<std::size_t>(-1));
-    const platform::LONG error = fits_nowhere ? platform::kErrorInvalidParameter : kErrorInsufficientBuffer;
     platform::SetLastError(error);
     return error;
   }
