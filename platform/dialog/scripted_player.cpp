@@ -322,10 +322,9 @@ class ScriptedDialog : public Dialog {
     PageSnapshot snapshot{title_, visible_, focus_, {}};
     for (const Control& control : controls_) {
       if (control.source->id == resources::kNoId) continue;
-      snapshot.controls[control.source->id] = {GetText(control.source->id, control.text.size() + 1),
-                                               control.visible, control.enabled, control.check,
-                                               control.list.Items(), control.list.Selection()};
-      if (control.source->kind != ControlKind::ComboBox) snapshot.controls[control.source->id].text = control.text;
+      snapshot.controls[control.source->id] = {GetText(control.source->id, std::string::npos), control.visible,
+                                               control.enabled, control.check, control.list.Items(),
+                                               control.list.Selection()};
     }
     return snapshot;
   }
@@ -495,8 +494,10 @@ INT_PTR ScriptedPlayer::RunModal(Dialog*, int template_id, DialogProc proc, void
     step.run(dialog);
   }
   if (!dialog.Ended()) {
+    // The user walks away: the page gets its close box, and if that does not end it, -1.
     Problem("dialog " + std::to_string(template_id) + " still open when its script ran out");
-    dialog.End(-1);
+    dialog.Send({DialogEvent::Close});
+    if (!dialog.Ended()) dialog.End(-1);
   }
   Finish(dialog, record, script);
   return dialog.Result();
