@@ -116,6 +116,7 @@ QtPage::QtPage(const resources::DialogTemplate& source, DialogProc proc, QWidget
   font.setStyleHint(QFont::SansSerif);
   setFont(font);
   setWindowTitle(ToQt(source.title));
+  setObjectName(QStringLiteral("dialog_%1").arg(source.id));
   const Rect client = DialogUnitsToPixels(0, 0, source.width, source.height, units_);
   setFixedSize(client.Width(), client.Height());
   Build();

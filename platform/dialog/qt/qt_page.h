@@ -21,7 +21,7 @@ namespace platform {
 
 class QtPage : public QWidget, public Dialog {
  public:
-  QtPage(const resources::DialogTemplate& source, DialogProc proc, QWidget* owner);
+  QtPage(const resources::DialogTemplate& source, DialogProc proc, QWidget* owner);  // named "dialog_<id>"
   ~QtPage() override;
 
   // Sends InitDialog; false when the procedure ended the page during it.
