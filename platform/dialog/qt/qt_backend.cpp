@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointer>
 #include <QStyleFactory>
 #include <algorithm>
 #include <map>
@@ -17,7 +18,12 @@ namespace platform {
 
 struct QtDialogBackend::Application {
   std::unique_ptr<QApplication> owned;
-  std::vector<std::unique_ptr<QtPage>> modeless;
+  // A modeless window is a child of its owner, so the owner's end may delete it first.
+  struct Modeless {
+    Dialog* key;
+    QPointer<QtPage> page;
+  };
+  std::vector<Modeless> modeless;
 };
 
 QtDialogBackend::QtDialogBackend(int& argc, char** argv) : application_(std::make_unique<Application>()) {
@@ -28,6 +34,7 @@ QtDialogBackend::QtDialogBackend(int& argc, char** argv) : application_(std::mak
 }
 
 QtDialogBackend::~QtDialogBackend() {
+  for (auto& open : application_->modeless) delete open.page.data();
   application_->modeless.clear();
   SetDialogBackend(previous_);
 }
@@ -56,15 +63,19 @@ Dialog* QtDialogBackend::CreateModeless(Dialog* owner, int template_id, DialogPr
     return nullptr;
   }
   page->show();
-  application_->modeless.push_back(std::move(page));
-  return application_->modeless.back().get();
+  QtPage* shown = page.release();
+  application_->modeless.push_back({shown, shown});
+  return shown;
 }
 
 void QtDialogBackend::DestroyModeless(Dialog* dialog) {
   auto& pages = application_->modeless;
-  const auto found = std::find_if(pages.begin(), pages.end(), [&](const auto& page) { return page.get() == dialog; });
+  const auto found = std::find_if(pages.begin(), pages.end(), [&](const auto& open) { return open.key == dialog; });
   if (found == pages.end()) return;
-  (*found)->SendDestroy();
+  if (QtPage* page = found->page.data()) {
+    page->SendDestroy();
+    delete page;
+  }
   pages.erase(found);
 }
 

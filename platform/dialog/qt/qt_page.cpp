@@ -341,7 +341,9 @@ std::string QtPage::GetText(int id, std::size_t buffer_size) const {
 
 void QtPage::SetControlText(Control& control, std::string_view text) {
   control.text = text;
-  const QString shown = ToQt(text);
+  // Texts carry the system's CR LF line ends (a formatted "%n" gives them); Qt shows LF alone.
+  QString shown = ToQt(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QWidget* widget = control.widget;
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(shown);
@@ -354,9 +356,7 @@ void QtPage::SetControlText(Control& control, std::string_view text) {
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
     line->setText(shown);
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-    QString lines = shown;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain->setPlainText(lines);
+    plain->setPlainText(shown);
   }
 }
 
