@@ -3,6 +3,8 @@
 // procedure the scripted player runs.
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -236,6 +238,85 @@ class DialogQtTest : public QObject {
     QTRY_COMPARE(codes.size(), std::size_t{1});
     QCOMPARE(codes[0], platform::kCbnSetFocus);
     platform::DestroyDialog(dialog);
+  }
+
+  void editsTakeDigitsOnlyUpToTheirByteLimit() {
+    Dialog* dialog = platform::CreateDialogParam(
+        nullptr, resources::kDialogDialOutPrefix,
+        [](Dialog& page, const DialogMessage& message) -> INT_PTR {
+          if (message.event == DialogEvent::InitDialog) {
+            page.Enable(resources::kDialOutPrefix, true);
+            page.SetTextLimit(resources::kDialOutPrefix, 7);
+          }
+          return 1;
+        },
+        nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    QTest::keyClicks(Control(page, resources::kDialOutPrefix), QStringLiteral("9a-8 1234567"));
+    QCOMPARE(page.GetText(resources::kDialOutPrefix, 256), std::string("9812345"));
+    QCOMPARE(page.GetText(resources::kDialOutPrefix, 4), std::string("981"));
+    platform::DestroyDialog(dialog);
+  }
+
+  void statusWindowKeepsWorkingWhileACallBlocks() {
+    bool stop = false;
+    Dialog* status = platform::CreateDialogParam(
+        nullptr, resources::kDialogModemStatus,
+        [&stop](Dialog& page, const DialogMessage& message) -> INT_PTR {
+          if (message.event == DialogEvent::Command && message.id == resources::kStopButton) {
+            stop = true;
+            page.Enable(resources::kStopButton, false);
+          }
+          return 1;
+        },
+        nullptr);
+    QVERIFY(status != nullptr);
+    QtPage& page = *platform::AsQtPage(status);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    // A click waits in the queue while the "library" keeps the thread, and is seen
+    // at the next point where it lets pending events through.
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Control(page, resources::kStopButton)->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Control(page, resources::kStopButton)->mapToGlobal(QPointF(5, 5)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::postEvent(Control(page, resources::kStopButton), press.clone());
+    QCoreApplication::postEvent(Control(page, resources::kStopButton), release.clone());
+    int status_calls = 0;
+    for (; status_calls < 100 && !stop; ++status_calls) {
+      status->SetText(resources::kStatusText, "Dialing " + std::to_string(status_calls));
+      platform::PumpEvents();
+    }
+    QVERIFY(stop);
+    QCOMPARE(status_calls, 1);
+    QVERIFY(!page.IsEnabled(resources::kStopButton));
+    platform::DestroyDialog(status);
+  }
+
+  void messageBoxShowsTextCaptionAndOk() {
+    QTimer::singleShot(0, [] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (box == nullptr || !box->isVisible()) continue;
+        QCOMPARE(box->text(), QStringLiteral("Unable to hang up modem."));
+        QCOMPARE(box->windowTitle(), QStringLiteral("Registration for Sample"));
+        QCOMPARE(box->icon(), QMessageBox::Warning);
+        QCOMPARE(box->buttons().size(), 1);
+        box->button(QMessageBox::Ok)->click();
+        return;
+      }
+      QFAIL("no message box open");
+    });
+    QCOMPARE(platform::MessageBoxA(nullptr, "Unable to hang up modem.", "Registration for Sample",
+                                   platform::kMbOk | platform::kMbIconExclamation),
+             platform::kIdOkAnswer);
+  }
+
+  void waitCursorNests() {
+    platform::BeginWaitCursor();
+    QVERIFY(QGuiApplication::overrideCursor() != nullptr);
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    platform::EndWaitCursor();
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   }
 };
 
