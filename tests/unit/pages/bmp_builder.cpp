@@ -13,43 +13,43 @@ void Put32(std::string& out, std::uint32_t value) {
 }
 }  // namespace
 
-std::string BuildBmp(const BmpSpec& spec) {
+std::string BuildBmp(const BmpPicture& picture) {
   std::string header;
-  if (spec.header_size == 12) {
+  if (picture.header_size == 12) {
     Put32(header, 12);
-    Put16(header, static_cast<std::uint16_t>(spec.width));
-    Put16(header, static_cast<std::uint16_t>(spec.height));
+    Put16(header, static_cast<std::uint16_t>(picture.width));
+    Put16(header, static_cast<std::uint16_t>(picture.height));
     Put16(header, 1);
-    Put16(header, static_cast<std::uint16_t>(spec.bits));
+    Put16(header, static_cast<std::uint16_t>(picture.bits));
   } else {
-    Put32(header, static_cast<std::uint32_t>(spec.header_size));
-    Put32(header, static_cast<std::uint32_t>(spec.width));
-    Put32(header, static_cast<std::uint32_t>(spec.height));
+    Put32(header, static_cast<std::uint32_t>(picture.header_size));
+    Put32(header, static_cast<std::uint32_t>(picture.width));
+    Put32(header, static_cast<std::uint32_t>(picture.height));
     Put16(header, 1);
-    Put16(header, static_cast<std::uint16_t>(spec.bits));
-    Put32(header, spec.compression);
+    Put16(header, static_cast<std::uint16_t>(picture.bits));
+    Put32(header, picture.compression);
     Put32(header, 0);
     Put32(header, 2835);
     Put32(header, 2835);
-    Put32(header, spec.colours_used);
+    Put32(header, picture.colours_used);
     Put32(header, 0);
-    header.resize(static_cast<std::size_t>(spec.header_size), '\0');
+    header.resize(static_cast<std::size_t>(picture.header_size), '\0');
   }
-  for (const platform::Colour& colour : spec.table) {
+  for (const platform::Colour& colour : picture.table) {
     header.push_back(static_cast<char>(colour.blue));
     header.push_back(static_cast<char>(colour.green));
     header.push_back(static_cast<char>(colour.red));
-    if (spec.header_size != 12) header.push_back('\0');
+    if (picture.header_size != 12) header.push_back('\0');
   }
-  const int rows = spec.height < 0 ? -spec.height : spec.height;
-  const std::size_t stride = ((static_cast<std::size_t>(spec.width) * spec.bits + 31) / 32) * 4;
+  const int rows = picture.height < 0 ? -picture.height : picture.height;
+  const std::size_t stride = ((static_cast<std::size_t>(picture.width) * picture.bits + 31) / 32) * 4;
   std::string pixels;
-  for (int stored = 0; stored < rows && !spec.pixels.empty(); ++stored) {
-    const int row = spec.height < 0 ? stored : rows - 1 - stored;
+  for (int stored = 0; stored < rows && !picture.pixels.empty(); ++stored) {
+    const int row = picture.height < 0 ? stored : rows - 1 - stored;
     std::string line(stride, '\0');
-    for (int x = 0; x < spec.width; ++x) {
-      const std::uint32_t value = spec.pixels[static_cast<std::size_t>(row * spec.width + x)];
-      switch (spec.bits) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::uint32_t value = picture.pixels[static_cast<std::size_t>(row * picture.width + x)];
+      switch (picture.bits) {
         case 1:
           if (value != 0) line[x / 8] = static_cast<char>(line[x / 8] | (0x80 >> (x % 8)));
           break;

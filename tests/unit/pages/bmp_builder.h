@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-struct BmpSpec {
+struct BmpPicture {
   int header_size = 40;  // 12: core header
   int width = 2;
   int height = 2;        // negative: top-down
@@ -22,7 +22,7 @@ struct BmpSpec {
 };
 
 // The whole file: file header, information header, colour table, padded rows.
-std::string BuildBmp(const BmpSpec& spec);
+std::string BuildBmp(const BmpPicture& picture);
 
 // The body ReadDibFile returns for the same file.
 inline std::vector<std::uint8_t> BodyOf(const std::string& file) {

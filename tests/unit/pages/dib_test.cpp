@@ -10,7 +10,7 @@
 namespace {
 
 using platform::Colour;
-using testing_support::BmpSpec;
+using testing_support::BmpPicture;
 using testing_support::BuildBmp;
 using testing_support::TempRoot;
 using testing_support::WriteFile;
@@ -18,13 +18,13 @@ using testing_support::WriteFile;
 constexpr Colour kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
 std::string FourByFour() {
-  BmpSpec spec;
-  spec.width = 4;
-  spec.height = 4;
-  spec.table = {kRed, kGreen};
-  spec.colours_used = 2;
-  spec.pixels.assign(16, 1);
-  return BuildBmp(spec);
+  BmpPicture picture;
+  picture.width = 4;
+  picture.height = 4;
+  picture.table = {kRed, kGreen};
+  picture.colours_used = 2;
+  picture.pixels.assign(16, 1);
+  return BuildBmp(picture);
 }
 
 void Set32(std::string& file, std::size_t at, std::uint32_t value) {
@@ -128,12 +128,12 @@ TEST(ReadDibFile, KeepsTheBodyWhole) {
 
 TEST(ReadDibFile, ReadsBodiesLargerThanOnePiece) {
   TempRoot root;
-  BmpSpec spec;
-  spec.width = 300;
-  spec.height = 200;
-  spec.bits = 24;
-  spec.pixels.assign(300 * 200, 0x123456);
-  const std::string file = BuildBmp(spec);
+  BmpPicture picture;
+  picture.width = 300;
+  picture.height = 200;
+  picture.bits = 24;
+  picture.pixels.assign(300 * 200, 0x123456);
+  const std::string file = BuildBmp(picture);
   ASSERT_GT(file.size(), 3u * 32768u);
   const std::string path = root.File("big.bmp");
   WriteFile(path, file);
@@ -141,7 +141,7 @@ TEST(ReadDibFile, ReadsBodiesLargerThanOnePiece) {
 }
 
 TEST(CreateDibPalette, TakesColoursUsedOrTwoToTheBits) {
-  BmpSpec eight;
+  BmpPicture eight;
   eight.bits = 8;
   eight.colours_used = 16;
   eight.table.assign(16, kWhite);
@@ -156,14 +156,14 @@ TEST(CreateDibPalette, TakesColoursUsedOrTwoToTheBits) {
   EXPECT_EQ(layout.pixel_offset, 40u + 16u * 4u);
   EXPECT_EQ(pages::DibToImage(body, layout, {0, 0, 2, 2}).At(0, 0), kBlue);
 
-  BmpSpec core;
+  BmpPicture core;
   core.header_size = 12;
   core.bits = 4;
   core.table.assign(16, kGreen);
   core.pixels = {0, 0, 0, 0};
   EXPECT_EQ(pages::CreateDibPalette(testing_support::BodyOf(BuildBmp(core))).size(), 16u);
 
-  BmpSpec true_colour;
+  BmpPicture true_colour;
   true_colour.bits = 24;
   true_colour.pixels = {0, 0, 0, 0};
   EXPECT_TRUE(pages::CreateDibPalette(testing_support::BodyOf(BuildBmp(true_colour))).empty());
@@ -172,7 +172,7 @@ TEST(CreateDibPalette, TakesColoursUsedOrTwoToTheBits) {
 
 struct DecodeCase {
   const char* name;
-  BmpSpec spec;
+  BmpPicture picture;
 };
 
 TEST(DibToImage, DecodesEachDepthTopRowFirst) {
@@ -182,29 +182,29 @@ TEST(DibToImage, DecodesEachDepthTopRowFirst) {
   const std::vector<std::uint32_t> packed{0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xFF0000, 0x00FF00};
   std::vector<DecodeCase> cases;
   for (int bits : {1, 4, 8}) {
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bits = bits;
-    spec.table = table;
-    spec.colours_used = bits == 1 ? 0 : 4;
-    if (bits == 1) spec.table.resize(2);
-    spec.pixels = indices;
+    BmpPicture picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.bits = bits;
+    picture.table = table;
+    picture.colours_used = bits == 1 ? 0 : 4;
+    if (bits == 1) picture.table.resize(2);
+    picture.pixels = indices;
     if (bits == 1) {
-      for (auto& index : spec.pixels) index %= 2;
+      for (auto& index : picture.pixels) index %= 2;
     }
-    cases.push_back({bits == 1 ? "1 bit" : bits == 4 ? "4 bits" : "8 bits", spec});
+    cases.push_back({bits == 1 ? "1 bit" : bits == 4 ? "4 bits" : "8 bits", picture});
   }
-  BmpSpec true_colour;
+  BmpPicture true_colour;
   true_colour.width = 3;
   true_colour.height = 2;
   true_colour.bits = 24;
   true_colour.pixels = packed;
   cases.push_back({"24 bits", true_colour});
-  BmpSpec top_down = true_colour;
+  BmpPicture top_down = true_colour;
   top_down.height = -2;
   cases.push_back({"24 bits top-down", top_down});
-  BmpSpec core = cases[2].spec;
+  BmpPicture core = cases[2].picture;
   core.header_size = 12;
   core.table.resize(256, kWhite);
   core.colours_used = 0;
@@ -212,17 +212,17 @@ TEST(DibToImage, DecodesEachDepthTopRowFirst) {
 
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const pages::DibBlock body = testing_support::BodyOf(BuildBmp(c.spec));
+    const pages::DibBlock body = testing_support::BodyOf(BuildBmp(c.picture));
     const pages::DibLayout layout = pages::DescribeDib(body);
     ASSERT_TRUE(layout.drawable);
     const platform::Image image = pages::DibToImage(body, layout, {0, 0, 3, 2});
     for (int y = 0; y < 2; ++y) {
       for (int x = 0; x < 3; ++x) {
         const std::size_t at = static_cast<std::size_t>(y * 3 + x);
-        const Colour expected = c.spec.bits == 24 ? Colour{static_cast<std::uint8_t>(packed[at] >> 16),
+        const Colour expected = c.picture.bits == 24 ? Colour{static_cast<std::uint8_t>(packed[at] >> 16),
                                                            static_cast<std::uint8_t>(packed[at] >> 8),
                                                            static_cast<std::uint8_t>(packed[at])}
-                                                  : c.spec.table[c.spec.pixels[at]];
+                                                  : c.picture.table[c.picture.pixels[at]];
         EXPECT_EQ(image.At(x, y), expected) << "pixel " << x << "," << y;
       }
     }
@@ -230,12 +230,12 @@ TEST(DibToImage, DecodesEachDepthTopRowFirst) {
 }
 
 TEST(DibToImage, IndexOutsideTheTableIsBlack) {
-  BmpSpec spec;
-  spec.bits = 8;
-  spec.colours_used = 2;
-  spec.table = {kRed, kGreen};
-  spec.pixels = {7, 7, 7, 7};
-  const pages::DibBlock body = testing_support::BodyOf(BuildBmp(spec));
+  BmpPicture picture;
+  picture.bits = 8;
+  picture.colours_used = 2;
+  picture.table = {kRed, kGreen};
+  picture.pixels = {7, 7, 7, 7};
+  const pages::DibBlock body = testing_support::BodyOf(BuildBmp(picture));
   EXPECT_EQ(pages::DibToImage(body, pages::DescribeDib(body), {0, 0, 1, 1}).At(0, 0), (Colour{0, 0, 0}));
 }
 

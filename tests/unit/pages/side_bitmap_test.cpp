@@ -16,7 +16,7 @@ using platform::Colour;
 using platform::Dialog;
 using platform::DialogEvent;
 using platform::DialogMessage;
-using testing_support::BmpSpec;
+using testing_support::BmpPicture;
 using testing_support::TempRoot;
 using testing_support::WriteFile;
 
@@ -29,17 +29,17 @@ class SideBitmapTest : public ::testing::Test {
   // A picture of `width` x `height` in one colour, its columns numbered by
   // palette index where `numbered` is set (column c has colour {c, 0, 0}).
   std::string Picture(int width, int height, bool numbered = false) {
-    BmpSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.bits = numbered ? 8 : 24;
+    BmpPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.bits = numbered ? 8 : 24;
     if (numbered) {
-      for (int c = 0; c < 256; ++c) spec.table.push_back({static_cast<std::uint8_t>(c), 0, 0});
+      for (int c = 0; c < 256; ++c) picture.table.push_back({static_cast<std::uint8_t>(c), 0, 0});
     }
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) spec.pixels.push_back(numbered ? static_cast<std::uint32_t>(x) : 0xFF0000u);
+      for (int x = 0; x < width; ++x) picture.pixels.push_back(numbered ? static_cast<std::uint32_t>(x) : 0xFF0000u);
     const std::string path = root_.File("side.bmp");
-    WriteFile(path, testing_support::BuildBmp(spec));
+    WriteFile(path, testing_support::BuildBmp(picture));
     return path;
   }
 
@@ -172,12 +172,12 @@ TEST_F(SideBitmapTest, UnreadableFileDrawsNotEvenTheFill) {
 
 TEST_F(SideBitmapTest, ShortPixelDataDrawsTheRowsThatAreThere) {
   std::string file = testing_support::BuildBmp([] {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 4;
-    spec.bits = 24;
-    spec.pixels.assign(16, 0xFF0000u);
-    return spec;
+    BmpPicture picture;
+    picture.width = 4;
+    picture.height = 4;
+    picture.bits = 24;
+    picture.pixels.assign(16, 0xFF0000u);
+    return picture;
   }());
   file.resize(file.size() - 12 * 2);  // the two top rows (12 bytes each) are missing
   for (int i = 0; i < 4; ++i) file[2 + i] = static_cast<char>(file.size() >> (8 * i) & 0xFF);
@@ -193,11 +193,11 @@ TEST_F(SideBitmapTest, ShortPixelDataDrawsTheRowsThatAreThere) {
 
 TEST(LoadFixedSideBitmap, CentresWithoutFillAndIgnoresTheSection) {
   TempRoot root;
-  BmpSpec spec;
-  spec.bits = 24;
-  spec.pixels.assign(4, 0xFF0000u);
+  BmpPicture picture;
+  picture.bits = 24;
+  picture.pixels.assign(4, 0xFF0000u);
   const std::string path = root.File("offer.bmp");
-  WriteFile(path, testing_support::BuildBmp(spec));
+  WriteFile(path, testing_support::BuildBmp(picture));
   pages::SideBitmap record;
   record.bitmap_file = path;
   pages::LoadFixedSideBitmap(nullptr, kPanel, record);
