@@ -264,7 +264,9 @@ void FormatPhoneNumber(const char* text, char* output, std::size_t output_size) 
       if (IsDigit(byte)) out.Append(*c);
       continue;
     }
-    out.Append(*c);
+    // Only digits follow: the machine also accepts ") -" after the area code,
+    // whose second separator would otherwise land inside the exchange.
+    if (IsDigit(byte)) out.Append(*c);
   }
 }
 

@@ -130,6 +130,7 @@ TEST(FormatMachines, PhoneNumber) {
       {"800/555\\1212", true},
       {"012-555-1212", true},  // an area code may begin with 0
       {"(800)-555-1212", false},
+      {"(800) -555-1212", true},  // a blank between ")" and a separator lets it pass
       {" (800) 555-1212", false},
       {"800-555-1212 ", false},
       {"800-555-12123", false},
@@ -185,6 +186,7 @@ TEST(FormatMachines, NormalisersWriteTheLayoutTheMessagesShow) {
       {"18005551212", "800-555-1212"},
       {"  800 555 1212", "800-555-1212"},
       {"012-515-1212", "012-515-1212"},
+      {"1 (800) -555-1212", "800-555-1212"},  // two separators after the area code
   });
 }
 
