@@ -10,14 +10,9 @@
 namespace {
 
 using platform::DWORD;
+using testing_support::Bytes;
 using testing_support::TempRoot;
 using testing_support::WriteFile;
-
-// A string literal with its embedded zeros.
-template <std::size_t N>
-std::string Bytes(const char (&text)[N]) {
-  return std::string(text, N - 1);
-}
 
 constexpr char kSample[] =
     "; a comment\r\n"
