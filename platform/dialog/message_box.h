@@ -1,0 +1,16 @@
+// The message box the logic shows, as MessageBoxA shows one: modal over its
+// owner, with a text, a caption and the buttons and icon `type` names. The
+// window layer shows it in Qt; the scripted test player records it.
+#pragma once
+
+namespace platform {
+
+inline constexpr unsigned kMbOk = 0x00000000u;
+inline constexpr unsigned kMbIconExclamation = 0x00000030u;
+inline constexpr int kIdOk = 1;
+
+// Returns the id of the button that closed the box, or 0 when none could be
+// shown. A null caption shows the system's default caption, "Error".
+int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type);
+
+}  // namespace platform
