@@ -6,7 +6,7 @@ namespace resources {
 inline constexpr unsigned kIdsModemErrorCaption = 501;     // "Error During Modem Transmission"
 inline constexpr unsigned kIdsReadStampFileError = 503;
 inline constexpr unsigned kIdsHangUpError = 504;
-inline constexpr unsigned kIdsWriteStampFileError = 505;
+inline constexpr unsigned kIdsStampWriteError = 505;
 inline constexpr unsigned kIdsOutOfMemory = 506;
 inline constexpr unsigned kIdsDialingTollFree = 511;
 inline constexpr unsigned kIdsStampFilePrefix = 512;  // "REG"

@@ -11,7 +11,7 @@ constexpr StringEntry kStrings[] = {
      "There was an error reading the registration file. Try again when more disk space is "
      "available."},
     {kIdsHangUpError, "Unable to hang up modem."},
-    {kIdsWriteStampFileError,
+    {kIdsStampWriteError,
      "There was an error writing the registration file. Try again when more disk space is "
      "available."},
     {kIdsOutOfMemory, "Out of Memory"},

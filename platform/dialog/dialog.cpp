@@ -34,12 +34,6 @@ void PumpEvents() {
   if (g_backend != nullptr) g_backend->PumpEvents();
 }
 
-int MessageBoxA(Dialog* owner, const char* text, const char* caption, unsigned type) {
-  if (g_backend == nullptr) return 0;
-  return g_backend->ShowMessageBox(owner, text != nullptr ? text : "",
-                                   caption != nullptr ? caption : "Error", type);
-}
-
 void BeginWaitCursor() {
   if (g_backend != nullptr) g_backend->SetWaitCursor(true);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/base/fixed_text.h"
 #include "platform/dialog/image.h"
+#include "platform/dialog/message_box.h"
 #include "resources/dialog_template.h"
 
 namespace platform {
@@ -51,13 +52,6 @@ inline constexpr int kComboError = -1;  // CB_ERR
 
 // The id that addresses the page's own window: its title, visibility, enabling.
 inline constexpr int kDialogItself = 0;
-
-// MessageBoxA types and answers.
-inline constexpr unsigned kMbOk = 0x00;
-inline constexpr unsigned kMbIconError = 0x10;
-inline constexpr unsigned kMbIconExclamation = 0x30;
-inline constexpr unsigned kMbIconInformation = 0x40;
-inline constexpr int kIdOkAnswer = 1;
 
 class Dialog;
 // Returns what a dialog procedure returns: TRUE when it handled the message
@@ -154,9 +148,6 @@ Dialog* CreateDialogParam(Dialog* owner, int template_id, DialogProc proc, void*
 void DestroyDialog(Dialog* dialog);
 // Lets pending window events through while a long call keeps the thread.
 void PumpEvents();
-// A message box with one OK button; a null caption shows "Error" as Windows does.
-int MessageBoxA(Dialog* owner, const char* text, const char* caption, unsigned type);
-
 // The wait cursor for the time of a long step; nests.
 void BeginWaitCursor();
 void EndWaitCursor();

@@ -535,7 +535,7 @@ int ScriptedPlayer::ShowMessageBox(Dialog* owner, std::string_view text, std::st
                                    unsigned type) {
   message_boxes_.push_back({owner != nullptr ? owner->Template().id : 0, std::string(text),
                             std::string(caption), type});
-  return kIdOkAnswer;
+  return kIdOk;
 }
 
 void ScriptedPlayer::SetWaitCursor(bool shown) { wait_cursor_ += shown ? 1 : -1; }

@@ -308,7 +308,7 @@ class DialogQtTest : public QObject {
     });
     QCOMPARE(platform::MessageBoxA(nullptr, "Unable to hang up modem.", "Registration for Sample",
                                    platform::kMbOk | platform::kMbIconExclamation),
-             platform::kIdOkAnswer);
+             platform::kIdOk);
   }
 
   void waitCursorNests() {

@@ -101,7 +101,7 @@ int QtDialogBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::s
                   AsQtPage(owner));
   box.setObjectName(QStringLiteral("message_box"));
   box.exec();
-  return kIdOkAnswer;
+  return kIdOk;
 }
 
 void QtDialogBackend::SetWaitCursor(bool shown) {
