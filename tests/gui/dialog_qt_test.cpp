@@ -311,6 +311,27 @@ class DialogQtTest : public QObject {
              platform::kIdOk);
   }
 
+  void tabFollowsTheTemplatesOrder() {
+    Dialog* dialog = platform::CreateDialogParam(
+        nullptr, resources::kDialogDialOutPrefix,
+        [](Dialog& page, const DialogMessage& message) -> INT_PTR {
+          if (message.event == DialogEvent::InitDialog) page.Enable(resources::kDialOutPrefix, true);
+          return 1;
+        },
+        nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QCOMPARE(page.FocusedControl(), resources::kDialOutBox);  // the first tab stop has the default focus
+    std::vector<int> order;
+    for (int step = 0; step < 5; ++step) {
+      QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
+      order.push_back(page.FocusedControl());
+    }
+    QCOMPARE(order, (std::vector<int>{resources::kDialOutPrefix, resources::kIdOk, resources::kIdcBack,
+                                      resources::kIdCancel, resources::kDialOutBox}));
+    platform::DestroyDialog(dialog);
+  }
+
   void waitCursorNests() {
     platform::BeginWaitCursor();
     QVERIFY(QGuiApplication::overrideCursor() != nullptr);
