@@ -24,7 +24,7 @@ DWORD CopyValue(std::string_view value, char* buffer, DWORD size) {
   }
   std::size_t length = std::min<std::size_t>(value.size(), size - 1);
   if (quoted && length == value.size()) --length;  // the closing quote
-  std::memcpy(buffer, value.data(), length);
+  std::memmove(buffer, value.data(), length);  // callers may pass the buffer as the default
   buffer[length] = '\0';
   return static_cast<DWORD>(std::strlen(buffer));
 }

@@ -61,7 +61,8 @@ ProfileDocument::Line ProfileDocument::ClassifyLine(std::string raw) {
   if (begin == end) return line;
 
   auto set_name = [&line, &text](std::size_t from, std::size_t to) {
-    const std::string_view name = CutAtNul(TrimProfileBlanks(text.substr(from, to - from)));
+    const std::string_view name =
+        TrimProfileBlanks(CutAtNul(TrimProfileBlanks(text.substr(from, to - from))));
     line.name_begin = name.empty() ? from : static_cast<std::size_t>(name.data() - text.data());
     line.name_length = name.size();
   };

@@ -25,6 +25,12 @@ class TempRoot {
 };
 
 void WriteFile(const std::string& path, std::string_view bytes);
+
+// A string literal with its embedded zeros.
+template <std::size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
 [[nodiscard]] std::string ReadFile(const std::string& path);
 
 }  // namespace testing_support

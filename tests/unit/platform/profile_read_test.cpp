@@ -10,14 +10,9 @@
 namespace {
 
 using platform::DWORD;
+using testing_support::Bytes;
 using testing_support::TempRoot;
 using testing_support::WriteFile;
-
-// A string literal with its embedded zeros.
-template <std::size_t N>
-std::string Bytes(const char (&text)[N]) {
-  return std::string(text, N - 1);
-}
 
 constexpr char kSample[] =
     "; a comment\r\n"
@@ -173,6 +168,7 @@ TEST(ProfileFiles, MalformedFilesReadSafely) {
       {"no_final_line_end", "[s]\r\nk=v", "v"},
       {"byte_order_mark", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "v"},
       {"nul_cuts_value", Bytes("[s]\nk=ab\0cd\n"), "ab"},
+      {"nul_cuts_key_then_blanks_trimmed", Bytes("[s]\nk \r\0junk=v\n"), "v"},
       {"binary_noise", Bytes("\x00\xff\x01[\n=\n]]\n[s]\nk=v\n\x80"), "v"},
       {"header_without_bracket", "[s\nk=v\n", "d"},
       {"empty_file", "", "d"},

@@ -1,0 +1,657 @@
+#include "platform/dialog/qt/qt_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QValidator>
+
+#include "platform/base/fixed_text.h"
+#include "platform/dialog/qt/qt_backend.h"
+#include "resources/icons.h"
+
+namespace platform {
+
+using resources::ControlKind;
+using resources::ControlTemplate;
+
+namespace {
+
+constexpr std::size_t kDefaultEditLimit = 30000;
+constexpr int kIconPixels = 32;
+
+QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+std::string Cut(const QString& text, std::size_t buffer_size) {
+  if (buffer_size == 0) return {};
+  const QByteArray bytes = text.toUtf8();
+  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return std::string(view.substr(0, Utf8CutLength(view, buffer_size - 1)));
+}
+
+// What a static shows: "&x" underlines x, "&&" is one ampersand.
+QString WithoutMnemonic(const QString& text) {
+  QString shown;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    shown.append(text[i]);
+  }
+  return shown;
+}
+
+bool HasMnemonic(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '&') {
+      if (text[i + 1] != '&') return true;
+      ++i;
+    }
+  }
+  return false;
+}
+
+// An edit's limit counts bytes of the single-byte (here UTF-8) text; a
+// digits-only edit refuses every other character.
+class EditValidator : public QValidator {
+ public:
+  EditValidator(std::size_t limit, bool digits_only, QObject* parent)
+      : QValidator(parent), limit_(limit), digits_only_(digits_only) {}
+  void SetLimit(std::size_t limit) { limit_ = limit; }
+  State validate(QString& input, int&) const override {
+    if (static_cast<std::size_t>(input.toUtf8().size()) > limit_) return Invalid;
+    if (digits_only_) {
+      for (QChar c : input) {
+        if (c < u'0' || c > u'9') return Invalid;
+      }
+    }
+    return Acceptable;
+  }
+
+ private:
+  std::size_t limit_;
+  bool digits_only_;
+};
+
+// The side-bitmap panel and other frame statics: a white frame; the page's
+// procedure draws into it while it paints.
+class FrameWidget : public QWidget {
+ public:
+  FrameWidget(QtPage* page, int id, QWidget* parent) : QWidget(parent), page_(page), id_(id) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(Qt::white);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    page_->PaintFrame(id_, painter);
+  }
+
+ private:
+  QtPage* page_;
+  int id_;
+};
+
+}  // namespace
+
+QtPage* AsQtPage(Dialog* dialog) { return dynamic_cast<QtPage*>(dialog); }
+
+QtPage::QtPage(const resources::DialogTemplate& source, DialogProc proc, QWidget* owner)
+    : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      template_(source),
+      proc_(std::move(proc)),
+      units_(QtBaseUnits(source.font_face, source.font_points)) {
+  QFont font(QStringLiteral("Sans Serif"), source.font_points);
+  font.setStyleHint(QFont::SansSerif);
+  setFont(font);
+  setWindowTitle(ToQt(source.title));
+  setObjectName(QStringLiteral("dialog_%1").arg(source.id));
+  const Rect client = DialogUnitsToPixels(0, 0, source.width, source.height, units_);
+  setFixedSize(client.Width(), client.Height());
+  Build();
+}
+
+QtPage::~QtPage() {
+  for (auto& [id, timer] : timers_) timer->stop();
+}
+
+void QtPage::Build() {
+  for (const ControlTemplate& control : template_.controls) {
+    QWidget* widget = MakeWidget(control);
+    widget->setObjectName(QStringLiteral("control_%1").arg(control.id));
+    const Rect place = DialogUnitsToPixels(control.x, control.y, control.width, control.height, units_);
+    int height = place.Height();
+    if (control.kind == ControlKind::ComboBox) {
+      // The template's height includes the dropped list; the closed box is one line.
+      height = std::min(height, widget->sizeHint().height());
+    }
+    if (control.kind == ControlKind::Icon) {
+      widget->setGeometry(place.left, place.top, kIconPixels, kIconPixels);
+    } else {
+      widget->setGeometry(place.left, place.top, place.Width(), height);
+    }
+    widget->setVisible((control.state & resources::kHidden) == 0);
+    widget->setEnabled((control.state & resources::kDisabled) == 0);
+    if (control.kind == ControlKind::GroupBox) widget->lower();
+    controls_.push_back({&control, widget, ComboList((control.style & resources::kCbsSort) != 0), control.text});
+    if (control.kind == ControlKind::ComboBox && *control.text != '\0') ComboAdd(control.id, control.text);
+  }
+  // Tab order is the template's order; a static's "&" moves to the next control that takes focus.
+  QWidget* previous = nullptr;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    QWidget* widget = controls_[i].widget;
+    if (widget->focusPolicy() == Qt::NoFocus) continue;
+    if (previous != nullptr) setTabOrder(previous, widget);
+    previous = widget;
+  }
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    auto* label = qobject_cast<QLabel*>(controls_[i].widget);
+    if (label == nullptr || controls_[i].source->kind != ControlKind::Text || !HasMnemonic(controls_[i].source->text) ||
+        (controls_[i].source->style & resources::kSsNoPrefix) != 0) {
+      continue;
+    }
+    for (std::size_t step = 1; step < controls_.size(); ++step) {
+      QWidget* next = controls_[(i + step) % controls_.size()].widget;
+      if (next->focusPolicy() != Qt::NoFocus) {
+        label->setBuddy(next);
+        label->setText(ToQt(controls_[i].source->text));
+        break;
+      }
+    }
+  }
+}
+
+QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
+  const int id = control.id;
+  const QString text = ToQt(control.text);
+  switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultPushButton: {
+      auto* button = new QPushButton(text, this);
+      button->setAutoDefault(false);
+      button->setDefault(control.kind == ControlKind::DefaultPushButton);
+      connect(button, &QPushButton::clicked, this, [this, id] { Send({DialogEvent::Command, id, kBnClicked}); });
+      return button;
+    }
+    case ControlKind::AutoCheckBox: {
+      auto* box = new QCheckBox(text, this);
+      connect(box, &QCheckBox::clicked, this, [this, id] { Send({DialogEvent::Command, id, kBnClicked}); });
+      return box;
+    }
+    case ControlKind::AutoRadioButton: {
+      auto* radio = new QRadioButton(text, this);
+      if ((control.style & resources::kWsGroup) != 0 || radio_groups_.empty()) {
+        radio_groups_.push_back(new QButtonGroup(this));
+      }
+      radio_groups_.back()->addButton(radio);
+      connect(radio, &QRadioButton::clicked, this, [this, id] { Send({DialogEvent::Command, id, kBnClicked}); });
+      return radio;
+    }
+    case ControlKind::GroupBox: {
+      auto* group = new QGroupBox(text, this);
+      group->setFocusPolicy(Qt::NoFocus);
+      return group;
+    }
+    case ControlKind::Text: {
+      auto* label = new QLabel(WithoutMnemonic(text), this);
+      label->setTextFormat(Qt::PlainText);
+      label->setWordWrap(true);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setFocusPolicy(Qt::NoFocus);
+      if ((control.style & resources::kSsNotify) != 0) label->installEventFilter(this);
+      return label;
+    }
+    case ControlKind::Icon: {
+      auto* label = new QLabel(this);
+      label->setFocusPolicy(Qt::NoFocus);
+      const auto png = resources::IconPng(control.icon);
+      QPixmap pixmap;
+      pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
+      label->setPixmap(pixmap);
+      return label;
+    }
+    case ControlKind::Frame: {
+      auto* frame = new FrameWidget(this, id, this);
+      frame->setFocusPolicy(Qt::NoFocus);
+      return frame;
+    }
+    case ControlKind::Edit: {
+      if ((control.style & resources::kEsMultiLine) != 0) {
+        auto* edit = new QPlainTextEdit(this);
+        edit->setReadOnly((control.style & resources::kEsReadOnly) != 0);
+        edit->setVerticalScrollBarPolicy((control.style & resources::kWsVScroll) != 0 ? Qt::ScrollBarAlwaysOn
+                                                                                       : Qt::ScrollBarAlwaysOff);
+        edit->setTabChangesFocus(true);
+        return edit;
+      }
+      auto* edit = new QLineEdit(text, this);
+      edit->setReadOnly((control.style & resources::kEsReadOnly) != 0);
+      edit->setValidator(new EditValidator(kDefaultEditLimit, (control.style & resources::kEsNumber) != 0, edit));
+      connect(edit, &QLineEdit::textEdited, this, [this, id] { Send({DialogEvent::Command, id, kEnChange}); });
+      return edit;
+    }
+    case ControlKind::ComboBox: {
+      auto* combo = new QComboBox(this);
+      combo->installEventFilter(this);
+      connect(combo, &QComboBox::activated, this, [this, id](int index) {
+        if (Control* found = FindCombo(id)) found->list.Select(index);
+        Send({DialogEvent::Command, id, kCbnSelChange});
+      });
+      return combo;
+    }
+  }
+  return new QWidget(this);
+}
+
+bool QtPage::Initialise(void* param) {
+  const INT_PTR focus_default = Send({DialogEvent::InitDialog, 0, 0, param});
+  if (ended_) return false;
+  if (focus_default != 0) DefaultFocus();
+  return true;
+}
+
+void QtPage::DefaultFocus() {
+  for (const Control& control : controls_) {
+    if ((control.source->style & resources::kWsTabStop) != 0 && control.widget->isVisibleTo(this) &&
+        control.widget->isEnabled()) {
+      control.widget->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+}
+
+INT_PTR QtPage::RunLoop() {
+  setWindowModality(Qt::ApplicationModal);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.center() - rect().center());
+  }
+  show();
+  raise();
+  activateWindow();
+  QEventLoop loop;
+  loop_ = &loop;
+  if (!ended_) loop.exec();
+  loop_ = nullptr;
+  return result_;
+}
+
+void QtPage::SendDestroy() {
+  Send({DialogEvent::Destroy});
+  for (auto& [id, timer] : timers_) timer->stop();
+  hide();
+}
+
+INT_PTR QtPage::Send(const DialogMessage& message) { return proc_(*this, message); }
+
+QWidget* QtPage::ControlWidget(int id) const {
+  const Control* control = Find(id);
+  return control != nullptr ? control->widget : nullptr;
+}
+
+const QtPage::Control* QtPage::Find(int id) const {
+  if (id == resources::kNoId || id == kDialogItself) return nullptr;
+  for (const Control& control : controls_) {
+    if (control.source->id == id) return &control;
+  }
+  return nullptr;
+}
+QtPage::Control* QtPage::Find(int id) { return const_cast<Control*>(std::as_const(*this).Find(id)); }
+const QtPage::Control* QtPage::FindCombo(int id) const {
+  const Control* control = Find(id);
+  return control != nullptr && control->source->kind == ControlKind::ComboBox ? control : nullptr;
+}
+QtPage::Control* QtPage::FindCombo(int id) { return const_cast<Control*>(std::as_const(*this).FindCombo(id)); }
+
+bool QtPage::HasControl(int id) const { return Find(id) != nullptr; }
+
+unsigned QtPage::Style(int id) const {
+  const Control* control = Find(id);
+  return control != nullptr ? control->source->style : 0;
+}
+
+std::string QtPage::GetText(int id, std::size_t buffer_size) const {
+  if (id == kDialogItself) return Cut(windowTitle(), buffer_size);
+  const Control* control = Find(id);
+  if (control == nullptr) return {};
+  QWidget* widget = control->widget;
+  switch (control->source->kind) {
+    case ControlKind::Edit:
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) return Cut(edit->text(), buffer_size);
+      return Cut(ToQt(control->text), buffer_size);
+    case ControlKind::ComboBox: {
+      const int selection = control->list.Selection();
+      return selection < 0 ? std::string() : Cut(ToQt(control->list.Item(selection)), buffer_size);
+    }
+    default:
+      return Cut(ToQt(control->text), buffer_size);
+  }
+}
+
+void QtPage::SetControlText(Control& control, std::string_view text) {
+  control.text = text;
+  // Texts carry the system's CR LF line ends (a formatted "%n" gives them); Qt shows LF alone.
+  QString shown = ToQt(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  QWidget* widget = control.widget;
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(shown);
+  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    group->setTitle(shown);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    if (control.source->kind == ControlKind::Text) {
+      label->setText(label->buddy() != nullptr ? shown : WithoutMnemonic(shown));
+    }
+  } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    line->setText(shown);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    plain->setPlainText(shown);
+  }
+}
+
+void QtPage::SetText(int id, std::string_view text) {
+  if (id == kDialogItself) {
+    setWindowTitle(ToQt(text));
+  } else if (Control* control = Find(id)) {
+    SetControlText(*control, text);
+  }
+}
+
+void QtPage::SetTextLimit(int id, std::size_t bytes) {
+  Control* control = Find(id);
+  if (control == nullptr) return;
+  if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) {
+    if (auto* validator = const_cast<EditValidator*>(dynamic_cast<const EditValidator*>(edit->validator()))) {
+      validator->SetLimit(bytes == 0 ? kDefaultEditLimit : bytes);
+    }
+  }
+}
+
+void QtPage::Show(int id, bool visible) {
+  if (id == kDialogItself) {
+    setVisible(visible);
+  } else if (Control* control = Find(id)) {
+    control->widget->setVisible(visible);
+  }
+}
+
+bool QtPage::IsVisible(int id) const {
+  if (id == kDialogItself) return isVisible();
+  const Control* control = Find(id);
+  return control != nullptr && control->widget->isVisibleTo(const_cast<QtPage*>(this));
+}
+
+void QtPage::Enable(int id, bool enabled) {
+  if (id == kDialogItself) {
+    setEnabled(enabled);
+  } else if (Control* control = Find(id)) {
+    control->widget->setEnabled(enabled);
+  }
+}
+
+bool QtPage::IsEnabled(int id) const {
+  if (id == kDialogItself) return isEnabled();
+  const Control* control = Find(id);
+  return control != nullptr && control->widget->isEnabledTo(const_cast<QtPage*>(this));
+}
+
+void QtPage::SetCheck(int id, int state) {
+  Control* control = Find(id);
+  if (control == nullptr) return;
+  auto* button = qobject_cast<QAbstractButton*>(control->widget);
+  if (button == nullptr || !button->isCheckable()) return;
+  QButtonGroup* group = button->group();
+  // An exclusive group refuses to clear its last checked button; the system's radio buttons allow it.
+  if (group != nullptr) group->setExclusive(false);
+  button->setChecked(state == kChecked);
+  if (group != nullptr) group->setExclusive(true);
+}
+
+int QtPage::GetCheck(int id) const {
+  const Control* control = Find(id);
+  if (control == nullptr) return kUnchecked;
+  auto* button = qobject_cast<QAbstractButton*>(control->widget);
+  return button != nullptr && button->isCheckable() && button->isChecked() ? kChecked : kUnchecked;
+}
+
+void QtPage::ComboReset(int id) {
+  if (Control* control = FindCombo(id)) {
+    control->list.Reset();
+    static_cast<QComboBox*>(control->widget)->clear();
+  }
+}
+
+int QtPage::ComboAdd(int id, std::string_view text) {
+  Control* control = FindCombo(id);
+  if (control == nullptr) return kComboError;
+  const int index = control->list.Add(text);
+  auto* combo = static_cast<QComboBox*>(control->widget);
+  combo->insertItem(index, ToQt(text));
+  combo->setCurrentIndex(control->list.Selection());
+  return index;
+}
+
+int QtPage::ComboCount(int id) const {
+  const Control* control = FindCombo(id);
+  return control != nullptr ? control->list.Count() : kComboError;
+}
+
+int QtPage::ComboFindExact(int id, int start, std::string_view text) const {
+  const Control* control = FindCombo(id);
+  return control != nullptr ? control->list.FindExact(start, text) : kComboError;
+}
+
+int QtPage::ComboSelectString(int id, int start, std::string_view text) {
+  Control* control = FindCombo(id);
+  if (control == nullptr) return kComboError;
+  const int index = control->list.FindPrefix(start, text);
+  if (index >= 0) ComboSetSelection(id, index);
+  return index;
+}
+
+int QtPage::ComboSetSelection(int id, int index) {
+  Control* control = FindCombo(id);
+  if (control == nullptr) return kComboError;
+  const int selected = control->list.Select(index);
+  static_cast<QComboBox*>(control->widget)->setCurrentIndex(control->list.Selection());
+  return selected;
+}
+
+int QtPage::ComboSelection(int id) const {
+  const Control* control = FindCombo(id);
+  return control != nullptr ? control->list.Selection() : kComboError;
+}
+
+std::string QtPage::ComboItemText(int id, int index, std::size_t buffer_size) const {
+  const Control* control = FindCombo(id);
+  if (control == nullptr || index < 0 || index >= control->list.Count()) return {};
+  return Cut(ToQt(control->list.Item(index)), buffer_size);
+}
+
+void QtPage::ComboShowDropDown(int id, bool shown) {
+  Control* control = FindCombo(id);
+  if (control == nullptr) return;
+  QPointer<QComboBox> combo = static_cast<QComboBox*>(control->widget);
+  // Posted, as the page posts CB_SHOWDROPDOWN from inside its focus notification.
+  QTimer::singleShot(0, this, [combo, shown] {
+    if (combo.isNull()) return;
+    if (shown) {
+      combo->showPopup();
+    } else {
+      combo->hidePopup();
+    }
+  });
+}
+
+void QtPage::SelectAllText(int id) {
+  if (Control* control = Find(id)) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) edit->selectAll();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control->widget)) plain->selectAll();
+  }
+}
+
+void QtPage::SetFocus(int id) {
+  if (Control* control = Find(id)) control->widget->setFocus(Qt::OtherFocusReason);
+}
+
+int QtPage::FocusedControl() const {
+  const QWidget* focused = focusWidget();
+  for (const Control& control : controls_) {
+    if (control.widget == focused) return control.source->id;
+  }
+  return 0;
+}
+
+void QtPage::SetTimer(int timer_id, unsigned milliseconds) {
+  QTimer*& timer = timers_[timer_id];
+  if (timer == nullptr) {
+    timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this, timer_id] { Send({DialogEvent::Timer, timer_id}); });
+  }
+  timer->start(static_cast<int>(milliseconds));
+}
+
+void QtPage::KillTimer(int timer_id) {
+  const auto found = timers_.find(timer_id);
+  if (found != timers_.end()) found->second->stop();
+}
+
+void QtPage::End(INT_PTR result) {
+  if (ended_) return;
+  ended_ = true;
+  result_ = result;
+  if (!loop_.isNull()) loop_->exit();
+}
+
+Size QtPage::ClientSize(int id) const {
+  const Control* control = Find(id);
+  if (control == nullptr) return {};
+  return {control->widget->width(), control->widget->height()};
+}
+
+void QtPage::PaintFrame(int id, QPainter& painter) {
+  painter_ = &painter;
+  painting_ = id;
+  Send({DialogEvent::Paint});
+  painter_ = nullptr;
+  painting_ = 0;
+}
+
+void QtPage::FillRect(int id, const Rect& rect, Colour colour) {
+  if (painter_ == nullptr || painting_ != id) {
+    Invalidate(id);
+    return;
+  }
+  painter_->fillRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                     QColor(colour.red, colour.green, colour.blue));
+}
+
+void QtPage::DrawImage(int id, int x, int y, const Image& image) {
+  if (painter_ == nullptr || painting_ != id) {
+    Invalidate(id);
+    return;
+  }
+  if (image.width <= 0 || image.height <= 0) return;
+  const QImage picture(image.rgb.data(), image.width, image.height, image.width * 3, QImage::Format_RGB888);
+  painter_->drawImage(x, y, picture);
+}
+
+void QtPage::Invalidate(int id) {
+  if (QWidget* widget = ControlWidget(id)) widget->update();
+}
+
+void QtPage::SetTextColour(int id, Colour colour) {
+  if (QWidget* widget = ControlWidget(id)) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
+    widget->setPalette(palette);
+  }
+}
+
+void QtPage::SetUnderline(int id, bool underline) {
+  if (QWidget* widget = ControlWidget(id)) {
+    QFont font = widget->font();
+    font.setUnderline(underline);
+    widget->setFont(font);
+  }
+}
+
+void QtPage::SetIcon(int id, int icon_id) {
+  if (auto* button = qobject_cast<QAbstractButton*>(ControlWidget(id))) {
+    const auto png = resources::IconPng(icon_id);
+    QPixmap pixmap;
+    pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
+    button->setIcon(QIcon(pixmap));
+  }
+}
+
+int QtPage::DefaultButton() const {
+  // A focused push button is the default one, as on the system's dialogs.
+  for (const Control& control : controls_) {
+    if (control.widget == focusWidget() && (control.source->kind == ControlKind::PushButton ||
+                                            control.source->kind == ControlKind::DefaultPushButton)) {
+      return control.source->id;
+    }
+  }
+  for (const Control& control : controls_) {
+    if (control.source->kind == ControlKind::DefaultPushButton) return control.source->id;
+  }
+  return 0;
+}
+
+void QtPage::keyPressEvent(QKeyEvent* event) {
+  if (event->modifiers() & ~(Qt::KeypadModifier)) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      // Escape is IDCANCEL to the procedure whether or not a button 2 exists.
+      Send({DialogEvent::Command, 2, kBnClicked});
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      const int button = DefaultButton();
+      if (button == 0) {
+        Send({DialogEvent::Command, 1, kBnClicked});
+      } else if (IsEnabled(button)) {
+        Send({DialogEvent::Command, button, kBnClicked});
+      }
+      return;
+    }
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void QtPage::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (!ended_) Send({DialogEvent::Close});
+}
+
+bool QtPage::eventFilter(QObject* watched, QEvent* event) {
+  for (const Control& control : controls_) {
+    if (control.widget != watched) continue;
+    if (event->type() == QEvent::FocusIn && control.source->kind == ControlKind::ComboBox) {
+      Send({DialogEvent::Command, control.source->id, kCbnSetFocus});
+    } else if (event->type() == QEvent::MouseButtonRelease && control.source->kind == ControlKind::Text &&
+               control.widget->isEnabled()) {
+      Send({DialogEvent::Command, control.source->id, kStnClicked});
+    }
+    break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+// A page as a Qt top-level window built from its template. Internal to the Qt
+// backend and its tests.
+#pragma once
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/dialog/combo_list.h"
+#include "platform/dialog/dialog.h"
+#include "platform/dialog/dialog_units.h"
+
+class QButtonGroup;
+class QPainter;
+class QTimer;
+
+namespace platform {
+
+class QtPage : public QWidget, public Dialog {
+ public:
+  QtPage(const resources::DialogTemplate& source, DialogProc proc, QWidget* owner);  // named "dialog_<id>"
+  ~QtPage() override;
+
+  // Sends InitDialog; false when the procedure ended the page during it.
+  bool Initialise(void* param);
+  // Shows the page and runs its own event loop until End; returns the result.
+  INT_PTR RunLoop();
+  void SendDestroy();
+  INT_PTR Send(const DialogMessage& message);
+  [[nodiscard]] BaseUnits Units() const { return units_; }
+  [[nodiscard]] QWidget* ControlWidget(int id) const;
+  [[nodiscard]] INT_PTR Result() const { return result_; }
+
+  // Called by a frame control while it paints.
+  void PaintFrame(int id, QPainter& painter);
+
+  // Dialog
+  const resources::DialogTemplate& Template() const override { return template_; }
+  bool HasControl(int id) const override;
+  unsigned Style(int id) const override;
+  std::string GetText(int id, std::size_t buffer_size) const override;
+  void SetText(int id, std::string_view text) override;
+  void SetTextLimit(int id, std::size_t bytes) override;
+  void Show(int id, bool visible) override;
+  bool IsVisible(int id) const override;
+  void Enable(int id, bool enabled) override;
+  bool IsEnabled(int id) const override;
+  void SetCheck(int id, int state) override;
+  int GetCheck(int id) const override;
+  void ComboReset(int id) override;
+  int ComboAdd(int id, std::string_view text) override;
+  int ComboCount(int id) const override;
+  int ComboFindExact(int id, int start, std::string_view text) const override;
+  int ComboSelectString(int id, int start, std::string_view text) override;
+  int ComboSetSelection(int id, int index) override;
+  int ComboSelection(int id) const override;
+  std::string ComboItemText(int id, int index, std::size_t buffer_size) const override;
+  void ComboShowDropDown(int id, bool shown) override;
+  void SelectAllText(int id) override;
+  void SetFocus(int id) override;
+  int FocusedControl() const override;
+  void SetTimer(int timer_id, unsigned milliseconds) override;
+  void KillTimer(int timer_id) override;
+  void End(INT_PTR result) override;
+  bool Ended() const override { return ended_; }
+  Size ClientSize(int id) const override;
+  void FillRect(int id, const Rect& rect, Colour colour) override;
+  void DrawImage(int id, int x, int y, const Image& image) override;
+  void Invalidate(int id) override;
+  void SetTextColour(int id, Colour colour) override;
+  void SetUnderline(int id, bool underline) override;
+  void SetIcon(int id, int icon_id) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Control {
+    const resources::ControlTemplate* source;
+    QWidget* widget;
+    ComboList list;
+    std::string text;  // the bytes of a multi-line edit, which shows them with plain line ends
+  };
+  void Build();
+  QWidget* MakeWidget(const resources::ControlTemplate& control);
+  void SetControlText(Control& control, std::string_view text);
+  void ApplyLimit(Control& control, std::size_t bytes);
+  const Control* Find(int id) const;
+  Control* Find(int id);
+  Control* FindCombo(int id);
+  const Control* FindCombo(int id) const;
+  void DefaultFocus();
+  int DefaultButton() const;
+
+  const resources::DialogTemplate& template_;
+  DialogProc proc_;
+  BaseUnits units_;
+  std::vector<Control> controls_;
+  std::vector<QButtonGroup*> radio_groups_;
+  std::map<int, QTimer*> timers_;
+  QPointer<QEventLoop> loop_;
+  QPainter* painter_ = nullptr;
+  int painting_ = 0;
+  bool ended_ = false;
+  INT_PTR result_ = 0;
+};
+
+// The page behind a Dialog of the Qt backend, or null.
+[[nodiscard]] QtPage* AsQtPage(Dialog* dialog);
+
+}  // namespace platform

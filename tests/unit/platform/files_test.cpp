@@ -1,0 +1,135 @@
+// Paths, the program's existence test, temporary files and library names.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/base/fixed_text.h"
+#include "platform/files/paths.h"
+#include "platform/files/temp_files.h"
+#include "platform/library/library.h"
+#include "platform/system/language.h"
+#include "platform/system/guid.h"
+#include "tests/support/temp_root.h"
+
+namespace {
+
+using namespace platform;
+using testing_support::TempRoot;
+
+TEST(Paths, FullPathResolvesAgainstCurrentDirectory) {
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  const std::string here = cwd;
+  struct Row {
+    const char* name;
+    std::string expected;
+  } rows[] = {
+      {"vexa32.ini", here + "/vexa32.ini"},
+      {"./a/../b.ini", here + "/b.ini"},
+      {"/x//y/./z", "/x/y/z"},
+      {"/../..", "/"},
+      {"/dir/", "/dir/"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    char buffer[kMaxPath];
+    char* file_part = nullptr;
+    const DWORD length = GetFullPathNameA(row.name, sizeof buffer, buffer, &file_part);
+    EXPECT_EQ(length, row.expected.size());
+    EXPECT_EQ(std::string(buffer), row.expected);
+  }
+  char tiny[4];
+  EXPECT_EQ(GetFullPathNameA("/abcdef", sizeof tiny, tiny, nullptr), 8u);  // size needed
+  EXPECT_EQ(GetFullPathNameA("", sizeof tiny, tiny, nullptr), 0u);
+}
+
+TEST(Paths, ExistenceTestAsTheProgramUsesIt) {
+  TempRoot root;
+  const std::string file = root.File("present.ini");
+  testing_support::WriteFile(file, "");
+  EXPECT_TRUE(FileExists(file.c_str()));
+  EXPECT_TRUE(FileExists(root.path().c_str()));  // any kind of object passes
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_FALSE(FileExists(nullptr));
+  EXPECT_FALSE(FileExists((root.path() + "/absent.ini").c_str()));
+  // A full path of 260 characters or more does not pass, even if it exists.
+  std::string deep = root.path();
+  while (deep.size() < 300) deep += "/dddddddddddddddddddd";
+  ASSERT_EQ(::system(("mkdir -p '" + deep + "'").c_str()), 0);
+  EXPECT_FALSE(FileExists(deep.c_str()));
+}
+
+TEST(TempFiles, NewFileIsEmptyPrivateAndNamedWithPrefix) {
+  TempRoot root;
+  ASSERT_EQ(::setenv("TMPDIR", root.path().c_str(), 1), 0);
+  char directory[kMaxPath];
+  ASSERT_GT(GetTempPathA(sizeof directory, directory), 0u);
+  EXPECT_EQ(std::string(directory), root.path() + "/");
+  char first[kMaxPath], second[kMaxPath];
+  ASSERT_NE(GetTempFileNameA(directory, "REG", 0, first), 0u);
+  ASSERT_NE(GetTempFileNameA(directory, "REG", 0, second), 0u);
+  EXPECT_STRNE(first, second);
+  EXPECT_EQ(std::string(first).rfind(root.path() + "/REG", 0), 0u);
+  struct stat st {};
+  ASSERT_EQ(::stat(first, &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(st.st_size, 0);
+
+  ASSERT_EQ(::setenv("TMPDIR", (root.path() + "/missing").c_str(), 1), 0);
+  EXPECT_EQ(GetTempPathA(sizeof directory, directory), 0u);
+  ::unsetenv("TMPDIR");
+}
+
+TEST(Library, DllNamesFallBackToSharedObjects) {
+  EXPECT_EQ(SharedObjectName("Wirex.dll"), "libwirex.so");
+  EXPECT_EQ(SharedObjectName("/opt/p/VEXALB32.DLL"), "/opt/p/libvexalb32.so");
+  EXPECT_EQ(SharedObjectName("survey.so"), "");
+  EXPECT_EQ(LoadLibraryA("NoSuchLibrary.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryA(""), nullptr);
+}
+
+TEST(Language, LocaleNamesMapToWindowsIdentifiers) {
+  struct Row {
+    const char* locale;
+    LANGID expected;
+  } rows[] = {
+      {"en_US.UTF-8", 0x0409}, {"en_GB.UTF-8", 0x0809}, {"en_CA", 0x1009},
+      {"fr_FR.UTF-8", 0x040C}, {"fr_CA.UTF-8@euro", 0x0C0C}, {"de_DE", 0x0407},
+      {"de_CH.UTF-8", 0x0807}, {"de_XX", 0x0407}, {"C", 0x0409}, {"POSIX", 0x0409},
+      {"", 0x0409}, {"xx_YY", 0x0409},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.locale);
+    EXPECT_EQ(LangIdFromLocaleName(row.locale), row.expected);
+  }
+}
+
+TEST(Guid, RegistryTextForm) {
+  const std::string first = NewGuidText();
+  ASSERT_EQ(first.size(), 38u);
+  EXPECT_EQ(first.front(), '{');
+  EXPECT_EQ(first.back(), '}');
+  for (const std::size_t hyphen : {9u, 14u, 19u, 24u}) EXPECT_EQ(first[hyphen], '-');
+  EXPECT_EQ(first.find_first_not_of("{}-0123456789ABCDEF"), std::string::npos);
+  EXPECT_NE(first, NewGuidText());
+}
+
+TEST(FixedText, CutsAtLimitWithoutSplittingCharacters) {
+  FixedText<8> text;
+  text = "abcdefghij";
+  EXPECT_EQ(text.view(), "abcdefg");
+  text = "abcde\xC3\xA9xyz";  // é straddles the limit of 7 bytes
+  EXPECT_EQ(text.view(), "abcde\xC3\xA9");
+  text = "abcdef\xC3\xA9";
+  EXPECT_EQ(text.view(), "abcdef");
+  text = "ab\xE2\x82\xAC\xE2\x82\xAC";  // two euro signs, the second cut
+  EXPECT_EQ(text.view(), "ab\xE2\x82\xAC");
+  std::memcpy(text.data(), "abcdef\xE2", 8);  // what a C call leaves when it cuts a sequence
+  EXPECT_EQ(text.Settle(), 6u);
+  EXPECT_EQ(text.view(), "abcdef");
+}
+
+}  // namespace
