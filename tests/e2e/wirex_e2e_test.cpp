@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "libs/wirex/wirex.h"
@@ -15,6 +16,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/fake_http_server.h"
 #include "tests/e2e/receiver_process.h"
+#include "transmit/transmission_libraries.h"
 
 namespace {
 
@@ -65,8 +67,7 @@ class WirexTest : public testing::Test {
     // Found through the loader's ".dll" rule, as the program finds it.
     module_ = platform::LoadLibraryA((std::string(WIREX_LIBRARY_DIR) + "/Wirex.dll").c_str());
     ASSERT_NE(module_, nullptr);
-    transmit_ = reinterpret_cast<decltype(&WirexTransmit)>(
-        platform::GetProcAddress(module_, "WirexTransmit"));
+    transmit_ = transmit::FindWirexTransmit(module_);
     ASSERT_NE(transmit_, nullptr);
     stamp_path_ = temp_.File("REG1234.tmp");
     stamp_ = e2e::SampleStamp(2048);
@@ -80,7 +81,8 @@ class WirexTest : public testing::Test {
     char reply[WIREX_TEXT_CAPACITY];
     std::memset(status, 'x', sizeof status);
     std::memset(reply, 'x', sizeof reply);
-    outcome.result = transmit_("1.0", stamp_path.c_str(), url.c_str(), RecordStatus, status, reply);
+    outcome.result = transmit::CallWirexTransmit(transmit_, "1.0", stamp_path.c_str(), url.c_str(),
+                                                 RecordStatus, status, reply);
     outcome.status = status;
     outcome.reply = reply;
     return outcome;
@@ -107,7 +109,7 @@ class WirexTest : public testing::Test {
   e2e::TempDir temp_;
   std::string database_ = temp_.File("registrations.db");
   platform::HMODULE module_ = nullptr;
-  decltype(&WirexTransmit) transmit_ = nullptr;
+  transmit::WirexTransmitProc transmit_ = nullptr;
   std::string stamp_path_;
   std::string stamp_;
 };
@@ -265,6 +267,25 @@ TEST_F(WirexTest, BadArgumentsAreAccessErrors) {
   EXPECT_EQ(transmit_("1.0", nullptr, "http://127.0.0.1:1/", nullptr, status, reply), 43);
   EXPECT_EQ(transmit_("1.0", stamp_path_.c_str(), "ftp://127.0.0.1/x", nullptr, status, reply), 1);
   EXPECT_EQ(std::string(reply), "");
+}
+
+std::int32_t ThrowingEntry(const char*, const char*, const char*, WirexStatusCallback, char* status,
+                           char*) {
+  std::memset(status, 'x', WIREX_TEXT_CAPACITY);  // no terminator, then a failure
+  throw std::runtime_error("inside the library");
+}
+
+TEST(TransmissionLibrariesTest, FailureInsideTheInternetLibraryCountsAsMinusOne) {
+  char status[WIREX_TEXT_CAPACITY];
+  char reply[WIREX_TEXT_CAPACITY];
+  EXPECT_EQ(transmit::CallWirexTransmit(ThrowingEntry, "1.0", "stamp", "http://x/", nullptr, status,
+                                        reply),
+            transmit::kWirexCallFailed);
+  EXPECT_EQ(std::strlen(status), static_cast<std::size_t>(WIREX_TEXT_CAPACITY - 1));
+  EXPECT_STREQ(reply, "");
+  EXPECT_EQ(transmit::CallWirexTransmit(nullptr, "1.0", "stamp", "http://x/", nullptr, status, reply),
+            transmit::kWirexCallFailed);
+  EXPECT_EQ(transmit::FindWirexTransmit(nullptr), nullptr);
 }
 
 }  // namespace
