@@ -11,7 +11,8 @@ TEST(RegistrationStoreTest, StoredRegistrationsComeBackUnchangedAcrossOpens) {
   const std::string path = root.File("registrations.db");
   receiver::Registration first;
   first.version = "1.0";
-  first.stamp = std::string("[STAMP]\r\nName=O'Brien\r\n\0tail", 30);
+  static constexpr char kStampWithNul[] = "[STAMP]\r\nName=O'Brien\r\n\0tail";
+  first.stamp = std::string(kStampWithNul, sizeof kStampWithNul - 1);
   // Text that would change a statement built by concatenation is only data here.
   first.entries = {{"Name", "O'Brien"}, {"Note", "x'); DROP TABLE registrations; --"}};
   receiver::Registration second;
