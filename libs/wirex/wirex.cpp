@@ -107,6 +107,12 @@ int OnSocketOpened(void* user, curl_socket_t, curlsocktype) {
   return CURL_SOCKOPT_OK;
 }
 
+// Called once the connection (and its TLS handshake) stands, just before the request goes out.
+int OnRequestReady(void* user, char*, char*, int, int) {
+  static_cast<Exchange*>(user)->Report(kSending);
+  return CURL_PREREQFUNC_OK;
+}
+
 int32_t Fail(CURLcode code, Exchange& exchange, char* status_text, const std::string& detail) {
   std::string text = std::to_string(static_cast<int>(code)) + " " + detail;
   CopyText(text, status_text);
@@ -167,6 +173,8 @@ int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
   curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
   curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnRequestReady);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
 
   exchange.Report(kResolving);
   const CURLcode result = curl_easy_perform(curl);

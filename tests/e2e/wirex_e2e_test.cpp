@@ -132,7 +132,7 @@ TEST_F(WirexTest, PostOverHttpArrivesByteForByte) {
   EXPECT_EQ(stored[0].entries[2].value, "Ren\xC3\xA9");
   // Every stage was reported, in order, ending with the success text.
   const std::vector<std::string> stages = {"Resolving the server name.", "Connecting to the server.",
-                                           "Registration sent."};
+                                           "Sending the registration.", "Registration sent."};
   auto position = status_texts.begin();
   for (const std::string& stage : stages) {
     position = std::find(position, status_texts.end(), stage);
