@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <cstring>
@@ -42,6 +43,8 @@ class ModemTest : public testing::Test {
 
   // Starts the emulator as COM1 of the private root.
   void StartModem(const std::string& scenario, std::vector<std::string> extra = {}) {
+    // The link of an emulator that ended before must not be taken for the new one.
+    std::remove(port_link_.c_str());
     std::vector<std::string> arguments = {"python3", MODEM_EMULATOR, "--link", port_link_,
                                           "--scenario", scenario, "--output", received_};
     arguments.insert(arguments.end(), extra.begin(), extra.end());

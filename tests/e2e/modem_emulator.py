@@ -22,10 +22,12 @@ Scenarios change one thing each:
   direct        no modem: the line goes straight to rx (for comparing senders)
 """
 import argparse
+import atexit
 import os
 import pty
 import random
 import select
+import signal
 import subprocess
 import sys
 import time
@@ -60,6 +62,14 @@ class Line:
         self.send(b"\r\n" + text.encode() + b"\r\n")
 
 
+def remove_link(link, target):
+    try:
+        if os.readlink(link) == target:
+            os.unlink(link)
+    except OSError:
+        pass
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--link", required=True, help="symlink to create for the port")
@@ -82,11 +92,12 @@ def main():
     master, slave = pty.openpty()
     tty.setraw(slave)
     tty.setraw(master)
-    try:
-        os.unlink(args.link)
-    except FileNotFoundError:
-        pass
-    os.symlink(os.ttyname(slave), args.link)
+    # Replace any old link in one step, and take it away again on the way out.
+    temporary = f"{args.link}.{os.getpid()}"
+    os.symlink(os.ttyname(slave), temporary)
+    os.replace(temporary, args.link)
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    atexit.register(remove_link, args.link, os.ttyname(slave))
     log(f"port {os.ttyname(slave)} as {args.link}, scenario {args.scenario}")
     line = Line(master, args.baud, log)
     Modem(args, line, log, slave).run()
@@ -244,6 +255,7 @@ class Modem:
         receiver = subprocess.Popen(command, stdin=rx_slave, stdout=subprocess.PIPE,
                                     stderr=subprocess.DEVNULL, start_new_session=True,
                                     cwd=directory)
+        atexit.register(receiver.kill)  # no rx outlives the emulator
         rx_output = receiver.stdout.fileno()
         # The slave stays open here too, so what rx writes just before it exits
         # is still read from the master.
