@@ -19,7 +19,8 @@
  *        (not retried);  NO ANSWER -> VEXALB_ENOANSWER;  NO CARRIER, ERROR or no
  *        answer in time (the dialling is then cancelled with "\r") -> VEXALB_ECONNECT.
  *      The last attempt's code is the result. Only dialling characters
- *      (0-9 * # , ; ! @ W P T A-D, blank, "-", "(", ")") of the dial string are sent.
+ *      (0-9 * # , ; ! @ W P T A-D, blank, "-", "(", ")") of the dial string are sent;
+ *      a dial string with none gives VEXALB_ECONNECT without dialling.
  *   3. Logon: the library sends one line
  *        "LOGON <serial number> <stamp size in bytes> <XMODEM-1K|XMODEM>\r"
  *      (blanks and control characters of the serial number become "_") and waits
@@ -35,9 +36,10 @@
  *      connect time plus twice the file's line time (bytes x 10 / baud).
  *      Failure, a cancel from the receiver, "NO CARRIER" or a hung-up line:
  *      VEXALB_ETRANSMIT.
- *   5. Hang-up: 1.1 s of silence, "+++", up to 2 s for "OK", "ATH0\r" and up to
- *      2 s for "OK". No OK to ATH0 after a delivered file: VEXALB_EHANGUP. After
- *      a failure the hang-up is still tried but the failure's code is kept.
+ *   5. Hang-up, whenever CONNECT was reached: 1.1 s of silence, "+++", up to 2 s
+ *      for "OK", "ATH0\r" and up to 2 s for "OK". No OK to ATH0 after a delivered
+ *      file: VEXALB_EHANGUP. After a failed logon or transfer (or a stop) the
+ *      hang-up is still made but that failure's code is kept.
  *   A stamp file larger than block_size gives VEXALB_ESIZE, one that cannot be
  *   read VEXALB_EACCESS, a port that cannot be opened or set to the baud
  *   VEXALB_ENOPORTS, a protocol other than 1 or 2 VEXALB_EGENERIC.
