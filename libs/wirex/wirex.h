@@ -41,7 +41,8 @@ extern "C" {
 /* Called on the caller's thread while WirexTransmit runs: at each stage with a
  * short text ("Resolving the server name.", "Connecting to the server.",
  * "Sending the registration.", "Waiting for the server's reply.",
- * "Registration sent.", or a failure text), and again about four times a second
+ * "Receiving the server's reply.", "Registration sent.", or the failure's
+ * "<number> <description>"), and again about four times a second
  * with the current text so the caller can keep its window alive. The text is at
  * most 255 characters, may be NULL, and lives only for the call: copy it. The
  * callback must not call WirexTransmit again. */
