@@ -49,8 +49,10 @@ constexpr ControlTemplate Field(int id, int x, int y, int w, unsigned style = 0)
   return {id, Edit, "", x, y, w, 12, kField | style};
 }
 // A drop-down list; its text, when not empty, is the list's one initial entry.
-constexpr ControlTemplate DropList(int id, int x, int y, int w, unsigned style = 0, const char* entry = "") {
-  return {id, ComboBox, entry, x, y, w, 100, kList | style};
+// The height includes the dropped list; the closed box shows one line.
+constexpr ControlTemplate DropList(int id, int x, int y, int w, unsigned style = 0, const char* entry = "",
+                                   int height = 100) {
+  return {id, ComboBox, entry, x, y, w, height, kList | style};
 }
 constexpr ControlTemplate Check(int id, const char* text, int x, int y, int w, unsigned state = 0) {
   return {id, AutoCheckBox, text, x, y, w, 10, kButton, state};
@@ -165,7 +167,7 @@ constexpr ControlTemplate kChildStop[] = {
 
 // ---------------------------------------------------------------- location and privacy
 constexpr ControlTemplate kLocation[] = {
-    DropList(kLocationCountryList, 114, 33, 252, kCbsSort, "Macedonia, The Former Yugoslav Republic of"),
+    DropList(kLocationCountryList, 114, 33, 252, kCbsSort, "Macedonia, The Former Yugoslav Republic of", 50),
     Push(kLocationPrivacyButton, "Privacy &Statement", 198, 111, 85),
     Next(),
     Back(),
@@ -397,7 +399,7 @@ constexpr ControlTemplate kDialOutPrefixPage[] = {
           114, 22, 252, 20),
     Check(kDialOutBox, "&Check here if you use a dial-out prefix.", 114, 48, 252),
     Static(kDialOutLabel, "&Enter your dial-out prefix:", 114, 68, 100, 8, kDisabled),
-    {kDialOutPrefix, Edit, "", 214, 66, 40, 12,
+    {kDialOutPrefix, Edit, "", 214, 66, 10, 12,
      kWsBorder | kWsTabStop | kEsAutoHScroll | kEsNumber, kDisabled},
     Next(),
     Back(),
