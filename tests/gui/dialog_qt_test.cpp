@@ -1,6 +1,7 @@
 // The Qt backend offscreen: controls where their dialog units put them, the
 // keyboard as on the system's dialogs, nested modal pages, and the same page
 // procedure the scripted player runs.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
@@ -237,6 +238,34 @@ class DialogQtTest : public QObject {
     page.SetFocus(resources::kLocationCountryList);
     QTRY_COMPARE(codes.size(), std::size_t{1});
     QCOMPARE(codes[0], platform::kCbnSetFocus);
+    platform::DestroyDialog(dialog);
+  }
+
+  void aListDroppedOpenOnFocusClosesWhenAnEntryIsChosen() {
+    int focus_notifications = 0;
+    Dialog* dialog = platform::CreateDialogParam(
+        nullptr, resources::kDialogLocation,
+        [&focus_notifications](Dialog& page, const DialogMessage& message) -> INT_PTR {
+          if (message.event == DialogEvent::Command && message.code == platform::kCbnSetFocus) {
+            ++focus_notifications;
+            page.ComboShowDropDown(message.id, true);
+          }
+          return 0;
+        },
+        nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    for (const char* name : {"Canada", "France"}) page.ComboAdd(resources::kLocationCountryList, name);
+    auto* combo = qobject_cast<QComboBox*>(Control(page, resources::kLocationCountryList));
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.SetFocus(resources::kLocationCountryList);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QTest::qWait(50);
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(focus_notifications, 1);
+    QCOMPARE(page.FocusedControl(), resources::kLocationCountryList);
     platform::DestroyDialog(dialog);
   }
 

@@ -643,7 +643,10 @@ void QtPage::closeEvent(QCloseEvent* event) {
 bool QtPage::eventFilter(QObject* watched, QEvent* event) {
   for (const Control& control : controls_) {
     if (control.widget != watched) continue;
-    if (event->type() == QEvent::FocusIn && control.source->kind == ControlKind::ComboBox) {
+    // The focus coming back from the box's own list is no new focus: the list
+    // belongs to the box, and a page that drops it open on focus would reopen it.
+    if (event->type() == QEvent::FocusIn && control.source->kind == ControlKind::ComboBox &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
       Send({DialogEvent::Command, control.source->id, kCbnSetFocus});
     } else if (event->type() == QEvent::MouseButtonRelease && control.source->kind == ControlKind::Text &&
                control.widget->isEnabled()) {
