@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -266,6 +267,33 @@ class DialogQtTest : public QObject {
     QVERIFY(!combo->view()->isVisible());
     QCOMPARE(focus_notifications, 1);
     QCOMPARE(page.FocusedControl(), resources::kLocationCountryList);
+    platform::DestroyDialog(dialog);
+  }
+
+  void textsThatAreNoUtf8AreShownAndReadBackUnchanged() {
+    // A settings or data file written in another code page: "Réunion" in Latin-1.
+    const std::string latin1 = "R\xE9union";
+    Dialog* dialog = platform::CreateDialogParam(
+        nullptr, resources::kDialogFormOther, [](Dialog&, const DialogMessage&) { return INT_PTR{1}; }, nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    page.SetText(platform::kDialogItself, "Registration for " + latin1);
+    page.SetText(resources::kFormCity, latin1);
+    page.SetText(resources::kFormLocation, latin1);
+    page.ComboAdd(resources::kFormGender, latin1);
+    page.ComboSetSelection(resources::kFormGender, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.GetText(platform::kDialogItself, 256), "Registration for " + latin1);
+    QCOMPARE(page.GetText(resources::kFormCity, 256), latin1);
+    QCOMPARE(page.GetText(resources::kFormLocation, 256), latin1);
+    QCOMPARE(page.GetText(resources::kFormGender, 256), latin1);
+    QCOMPARE(page.ComboItemText(resources::kFormGender, 0, 256), latin1);
+    auto* city = qobject_cast<QLineEdit*>(Control(page, resources::kFormCity));
+    QCOMPARE(city->text(), QStringLiteral("R\uFFFDunion"));
+    // What the user changes is read as typed.
+    city->setFocus();
+    city->end(false);
+    QTest::keyClicks(city, QStringLiteral("s"));
+    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("R\xEF\xBF\xBDunions"));
     platform::DestroyDialog(dialog);
   }
 

@@ -35,11 +35,14 @@ constexpr int kIconPixels = 32;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-std::string Cut(const QString& text, std::size_t buffer_size) {
+std::string CutBytes(std::string_view text, std::size_t buffer_size) {
   if (buffer_size == 0) return {};
+  return std::string(text.substr(0, Utf8CutLength(text, buffer_size - 1)));
+}
+
+std::string Cut(const QString& text, std::size_t buffer_size) {
   const QByteArray bytes = text.toUtf8();
-  const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  return std::string(view.substr(0, Utf8CutLength(view, buffer_size - 1)));
+  return CutBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), buffer_size);
 }
 
 // What a static shows: "&x" underlines x, "&&" is one ampersand.
@@ -111,6 +114,7 @@ QtPage::QtPage(const resources::DialogTemplate& source, DialogProc proc, QWidget
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       template_(source),
       proc_(std::move(proc)),
+      title_(source.title),
       units_(QtBaseUnits(source.font_face, source.font_points)) {
   QFont font(QStringLiteral("Sans Serif"), source.font_points);
   font.setStyleHint(QFont::SansSerif);
@@ -144,7 +148,8 @@ void QtPage::Build() {
     widget->setVisible((control.state & resources::kHidden) == 0);
     widget->setEnabled((control.state & resources::kDisabled) == 0);
     if (control.kind == ControlKind::GroupBox) widget->lower();
-    controls_.push_back({&control, widget, ComboList((control.style & resources::kCbsSort) != 0), control.text});
+    controls_.push_back(
+        {&control, widget, ComboList((control.style & resources::kCbsSort) != 0), control.text, ToQt(control.text)});
     if (control.kind == ControlKind::ComboBox && *control.text != '\0') ComboAdd(control.id, control.text);
   }
   // Tab order is the template's order; a static's "&" moves to the next control that takes focus.
@@ -322,20 +327,24 @@ unsigned QtPage::Style(int id) const {
 }
 
 std::string QtPage::GetText(int id, std::size_t buffer_size) const {
-  if (id == kDialogItself) return Cut(windowTitle(), buffer_size);
+  if (id == kDialogItself) return CutBytes(title_, buffer_size);
   const Control* control = Find(id);
   if (control == nullptr) return {};
   QWidget* widget = control->widget;
   switch (control->source->kind) {
     case ControlKind::Edit:
-      if (auto* edit = qobject_cast<QLineEdit*>(widget)) return Cut(edit->text(), buffer_size);
-      return Cut(ToQt(control->text), buffer_size);
+      // An edit the user has not changed gives back the bytes it was given, also
+      // those that are no UTF-8 and show as replacement characters.
+      if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && edit->text() != control->shown) {
+        return Cut(edit->text(), buffer_size);
+      }
+      return CutBytes(control->text, buffer_size);
     case ControlKind::ComboBox: {
       const int selection = control->list.Selection();
-      return selection < 0 ? std::string() : Cut(ToQt(control->list.Item(selection)), buffer_size);
+      return selection < 0 ? std::string() : CutBytes(control->list.Item(selection), buffer_size);
     }
     default:
-      return Cut(ToQt(control->text), buffer_size);
+      return CutBytes(control->text, buffer_size);
   }
 }
 
@@ -355,6 +364,7 @@ void QtPage::SetControlText(Control& control, std::string_view text) {
     }
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
     line->setText(shown);
+    control.shown = line->text();
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     plain->setPlainText(shown);
   }
@@ -362,6 +372,7 @@ void QtPage::SetControlText(Control& control, std::string_view text) {
 
 void QtPage::SetText(int id, std::string_view text) {
   if (id == kDialogItself) {
+    title_ = text;
     setWindowTitle(ToQt(text));
   } else if (Control* control = Find(id)) {
     SetControlText(*control, text);
@@ -476,7 +487,7 @@ int QtPage::ComboSelection(int id) const {
 std::string QtPage::ComboItemText(int id, int index, std::size_t buffer_size) const {
   const Control* control = FindCombo(id);
   if (control == nullptr || index < 0 || index >= control->list.Count()) return {};
-  return Cut(ToQt(control->list.Item(index)), buffer_size);
+  return CutBytes(control->list.Item(index), buffer_size);
 }
 
 void QtPage::ComboShowDropDown(int id, bool shown) {

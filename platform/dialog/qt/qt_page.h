@@ -84,7 +84,8 @@ class QtPage : public QWidget, public Dialog {
     const resources::ControlTemplate* source;
     QWidget* widget;
     ComboList list;
-    std::string text;  // the bytes of a multi-line edit, which shows them with plain line ends
+    std::string text;  // the bytes last set; a multi-line edit shows them with plain line ends
+    QString shown;     // what a single-line edit held after they were set
   };
   void Build();
   QWidget* MakeWidget(const resources::ControlTemplate& control);
@@ -99,6 +100,7 @@ class QtPage : public QWidget, public Dialog {
 
   const resources::DialogTemplate& template_;
   DialogProc proc_;
+  std::string title_;  // the bytes of the title, which may be no UTF-8
   BaseUnits units_;
   std::vector<Control> controls_;
   std::vector<QButtonGroup*> radio_groups_;
