@@ -53,6 +53,11 @@ void WhenShown(int template_id, std::function<void(QtPage&)> act) {
   });
 }
 
+// Types any characters, also those no key of the test keyboard carries.
+void TypeText(QWidget* widget, const QString& text) {
+  for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QWidget* Control(QtPage& page, int id) { return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id)); }
 
 INT_PTR RunSample(testing_support::SamplePage& sample) {
@@ -312,6 +317,31 @@ class DialogQtTest : public QObject {
     QTest::keyClicks(Control(page, resources::kDialOutPrefix), QStringLiteral("9a-8 1234567"));
     QCOMPARE(page.GetText(resources::kDialOutPrefix, 256), std::string("9812345"));
     QCOMPARE(page.GetText(resources::kDialOutPrefix, 4), std::string("981"));
+    platform::DestroyDialog(dialog);
+  }
+
+  void aByteLimitCutsWhatIsInsertedAtWholeCharacters() {
+    Dialog* dialog = platform::CreateDialogParam(
+        nullptr, resources::kDialogFormOther, [](Dialog&, const DialogMessage&) { return INT_PTR{1}; }, nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    auto* city = qobject_cast<QLineEdit*>(Control(page, resources::kFormCity));
+    page.SetTextLimit(resources::kFormCity, 6);
+    TypeText(city, QString::fromUtf8("a\xC3\xA9"));  // 3 bytes
+    city->insert(QString::fromUtf8("\xE2\x82\xAC\xE2\x82\xAC"));  // a paste of 6 bytes: one 3-byte sign fits
+    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("a\xC3\xA9\xE2\x82\xAC"));
+    QTest::keyClicks(city, QStringLiteral("x"));  // full: refused
+    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("a\xC3\xA9\xE2\x82\xAC"));
+    QTest::keyClick(city, Qt::Key_Backspace);
+    TypeText(city, QString::fromUtf8("\xC3\xA9x"));  // 2 of the 3 bytes of room, then 1
+    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("a\xC3\xA9\xC3\xA9x"));
+    // A longer text the page sets stays whole and can still be shortened.
+    page.SetText(resources::kFormCity, "Llanfairpwllgwyngyll");
+    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("Llanfairpwllgwyngyll"));
+    city->end(false);
+    QTest::keyClick(city, Qt::Key_Backspace);
+    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("Llanfairpwllgwyngyl"));
+    QTest::keyClicks(city, QStringLiteral("l"));
+    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("Llanfairpwllgwyngyl"));
     platform::DestroyDialog(dialog);
   }
 

@@ -65,27 +65,60 @@ bool HasMnemonic(std::string_view text) {
   return false;
 }
 
-// An edit's limit counts bytes of the single-byte (here UTF-8) text; a
-// digits-only edit refuses every other character.
+std::size_t Utf8Size(const QString& text) { return static_cast<std::size_t>(text.toUtf8().size()); }
+
+// An edit's limit counts bytes of the single-byte (here UTF-8) text, as the
+// system's limit counts characters: what the user inserts is cut to the room
+// left, whole characters only, and a text set longer by the program stays and
+// can still be shortened. A digits-only edit refuses every other character.
 class EditValidator : public QValidator {
  public:
-  EditValidator(std::size_t limit, bool digits_only, QObject* parent)
-      : QValidator(parent), limit_(limit), digits_only_(digits_only) {}
+  EditValidator(std::size_t limit, bool digits_only, QLineEdit* edit)
+      : QValidator(edit), limit_(limit), digits_only_(digits_only), accepted_(edit->text()) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
+  }
   void SetLimit(std::size_t limit) { limit_ = limit; }
-  State validate(QString& input, int&) const override {
-    if (static_cast<std::size_t>(input.toUtf8().size()) > limit_) return Invalid;
+  // The program's own text is taken whatever its length.
+  void Accept(const QString& text) { accepted_ = text; }
+
+  State validate(QString& input, int& cursor) const override {
     if (digits_only_) {
       for (QChar c : input) {
         if (c < u'0' || c > u'9') return Invalid;
       }
     }
+    const std::size_t bytes = Utf8Size(input);
+    if (bytes <= limit_ || bytes <= Utf8Size(accepted_)) return Acceptable;
+    // What was inserted lies between the part before and the part after that did not change.
+    const qsizetype shorter = std::min(input.size(), accepted_.size());
+    qsizetype before = 0;
+    while (before < shorter && input[before] == accepted_[before]) ++before;
+    if (before > 0 && input[before - 1].isHighSurrogate()) --before;
+    qsizetype after = 0;
+    while (after < shorter - before && input[input.size() - 1 - after] == accepted_[accepted_.size() - 1 - after]) {
+      ++after;
+    }
+    if (after > 0 && input[input.size() - after].isLowSurrogate()) --after;
+    const QByteArray inserted = input.mid(before, input.size() - before - after).toUtf8();
+    const std::size_t kept = bytes - static_cast<std::size_t>(inserted.size());
+    if (kept >= limit_) return Invalid;
+    const std::string_view view(inserted.constData(), static_cast<std::size_t>(inserted.size()));
+    const QString fitted = ToQt(view.substr(0, Utf8CutLength(view, limit_ - kept)));
+    if (fitted.isEmpty()) return Invalid;
+    input = input.left(before) + fitted + input.right(after);
+    cursor = static_cast<int>(before + fitted.size());
     return Acceptable;
   }
 
  private:
   std::size_t limit_;
   bool digits_only_;
+  QString accepted_;
 };
+
+EditValidator* ValidatorOf(QLineEdit* edit) {
+  return const_cast<EditValidator*>(dynamic_cast<const EditValidator*>(edit->validator()));
+}
 
 // The side-bitmap panel and other frame statics: a white frame; the page's
 // procedure draws into it while it paints.
@@ -363,6 +396,7 @@ void QtPage::SetControlText(Control& control, std::string_view text) {
       label->setText(label->buddy() != nullptr ? shown : WithoutMnemonic(shown));
     }
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    if (EditValidator* validator = ValidatorOf(line)) validator->Accept(shown);
     line->setText(shown);
     control.shown = line->text();
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -383,7 +417,7 @@ void QtPage::SetTextLimit(int id, std::size_t bytes) {
   Control* control = Find(id);
   if (control == nullptr) return;
   if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) {
-    if (auto* validator = const_cast<EditValidator*>(dynamic_cast<const EditValidator*>(edit->validator()))) {
+    if (EditValidator* validator = ValidatorOf(edit)) {
       validator->SetLimit(bytes == 0 ? kDefaultEditLimit : bytes);
     }
   }
