@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -380,22 +381,31 @@ class DialogQtTest : public QObject {
   }
 
   void messageBoxShowsTextCaptionAndOk() {
-    QTimer::singleShot(0, [] {
+    struct Seen {
+      QString text, caption;
+      Qt::TextFormat format = Qt::AutoText;
+      QMessageBox::Icon icon = QMessageBox::NoIcon;
+      qsizetype buttons = 0;
+    } seen;
+    QTimer::singleShot(0, [&seen] {
       for (QWidget* widget : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<QMessageBox*>(widget);
         if (box == nullptr || !box->isVisible()) continue;
-        QCOMPARE(box->text(), QStringLiteral("Unable to hang up modem."));
-        QCOMPARE(box->windowTitle(), QStringLiteral("Registration for Sample"));
-        QCOMPARE(box->icon(), QMessageBox::Warning);
-        QCOMPARE(box->buttons().size(), 1);
+        seen = {box->text(), box->windowTitle(),
+                box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->textFormat(), box->icon(),
+                box->buttons().size()};
         box->button(QMessageBox::Ok)->click();
         return;
       }
-      QFAIL("no message box open");
     });
-    QCOMPARE(platform::MessageBoxA(nullptr, "Unable to hang up modem.", "Registration for Sample",
+    QCOMPARE(platform::MessageBoxA(nullptr, "<Pro> Unable to hang up modem.", "Registration for Sample",
                                    platform::kMbOk | platform::kMbIconExclamation),
              platform::kIdOk);
+    QCOMPARE(seen.text, QStringLiteral("<Pro> Unable to hang up modem."));
+    QCOMPARE(seen.format, Qt::PlainText);  // shown as written, never as markup
+    QCOMPARE(seen.caption, QStringLiteral("Registration for Sample"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.buttons, qsizetype{1});
   }
 
   void tabFollowsTheTemplatesOrder() {
@@ -416,6 +426,41 @@ class DialogQtTest : public QObject {
     }
     QCOMPARE(order, (std::vector<int>{resources::kDialOutPrefix, resources::kIdOk, resources::kIdcBack,
                                       resources::kIdCancel, resources::kDialOutBox}));
+    platform::DestroyDialog(dialog);
+  }
+
+  void aGroupBoxAcceleratorMovesToTheNextControl() {
+    Dialog* dialog = platform::CreateDialogParam(
+        nullptr, resources::kDialogContactPreferences, [](Dialog&, const DialogMessage&) { return INT_PTR{1}; },
+        nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QTest::keyClick(&page, Qt::Key_O, Qt::AltModifier);  // "&Other Valuable Products"
+    QCOMPARE(page.FocusedControl(), resources::kRentalEmail);
+    QCOMPARE(page.GetCheck(resources::kRentalEmail), platform::kUnchecked);
+    platform::DestroyDialog(dialog);
+  }
+
+  void onlyALeftClickOnANotifyingStaticIsAClick() {
+    std::vector<int> clicks;
+    Dialog* dialog = platform::CreateDialogParam(
+        nullptr, resources::kDialogThankYou,
+        [&clicks](Dialog& page, const DialogMessage& message) -> INT_PTR {
+          if (message.event == DialogEvent::InitDialog) {
+            page.Show(resources::kRewardLink, true);
+            page.Enable(resources::kRewardLink, true);
+          }
+          if (message.event == DialogEvent::Command) clicks.push_back(message.id);
+          return 1;
+        },
+        nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTest::mouseClick(Control(page, resources::kRewardLink), Qt::RightButton);
+    QTest::mouseClick(Control(page, resources::kRewardText1), Qt::LeftButton);  // no SS_NOTIFY
+    QVERIFY(clicks.empty());
+    QTest::mouseClick(Control(page, resources::kRewardLink), Qt::LeftButton);
+    QCOMPARE(clicks, std::vector<int>{resources::kRewardLink});
     platform::DestroyDialog(dialog);
   }
 

@@ -100,6 +100,7 @@ int QtDialogBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::s
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                   AsQtPage(owner));
   box.setObjectName(QStringLiteral("message_box"));
+  box.setTextFormat(Qt::PlainText);  // a product name like "<Pro>" is shown, not read as markup
   box.exec();
   return kIdOk;
 }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -194,20 +195,27 @@ void QtPage::Build() {
     previous = widget;
   }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    auto* label = qobject_cast<QLabel*>(controls_[i].widget);
-    if (label == nullptr || controls_[i].source->kind != ControlKind::Text || !HasMnemonic(controls_[i].source->text) ||
-        (controls_[i].source->style & resources::kSsNoPrefix) != 0) {
+    const ControlTemplate& source = *controls_[i].source;
+    if (!HasMnemonic(source.text)) continue;
+    if (source.kind == ControlKind::GroupBox) {
+      controls_[i].widget->installEventFilter(this);
       continue;
     }
-    for (std::size_t step = 1; step < controls_.size(); ++step) {
-      QWidget* next = controls_[(i + step) % controls_.size()].widget;
-      if (next->focusPolicy() != Qt::NoFocus) {
-        label->setBuddy(next);
-        label->setText(ToQt(controls_[i].source->text));
-        break;
-      }
+    auto* label = qobject_cast<QLabel*>(controls_[i].widget);
+    if (label == nullptr || source.kind != ControlKind::Text || (source.style & resources::kSsNoPrefix) != 0) continue;
+    if (QWidget* next = NextFocusable(i)) {
+      label->setBuddy(next);
+      label->setText(ToQt(source.text));
     }
   }
+}
+
+QWidget* QtPage::NextFocusable(std::size_t index) const {
+  for (std::size_t step = 1; step < controls_.size(); ++step) {
+    QWidget* next = controls_[(index + step) % controls_.size()].widget;
+    if (next->focusPolicy() != Qt::NoFocus) return next;
+  }
+  return nullptr;
 }
 
 QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
@@ -686,15 +694,21 @@ void QtPage::closeEvent(QCloseEvent* event) {
 }
 
 bool QtPage::eventFilter(QObject* watched, QEvent* event) {
-  for (const Control& control : controls_) {
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const Control& control = controls_[i];
     if (control.widget != watched) continue;
+    // A group box's "&" moves the focus on to the next control, as a static's does.
+    if (event->type() == QEvent::Shortcut && control.source->kind == ControlKind::GroupBox) {
+      if (QWidget* next = NextFocusable(i)) next->setFocus(Qt::ShortcutFocusReason);
+      return true;
+    }
     // The focus coming back from the box's own list is no new focus: the list
     // belongs to the box, and a page that drops it open on focus would reopen it.
     if (event->type() == QEvent::FocusIn && control.source->kind == ControlKind::ComboBox &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
       Send({DialogEvent::Command, control.source->id, kCbnSetFocus});
     } else if (event->type() == QEvent::MouseButtonRelease && control.source->kind == ControlKind::Text &&
-               control.widget->isEnabled()) {
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && control.widget->isEnabled()) {
       Send({DialogEvent::Command, control.source->id, kStnClicked});
     }
     break;

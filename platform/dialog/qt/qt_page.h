@@ -96,6 +96,8 @@ class QtPage : public QWidget, public Dialog {
   Control* FindCombo(int id);
   const Control* FindCombo(int id) const;
   void DefaultFocus();
+  // The next control after `index` in template order that takes the focus.
+  QWidget* NextFocusable(std::size_t index) const;
   int DefaultButton() const;
 
   const resources::DialogTemplate& template_;
