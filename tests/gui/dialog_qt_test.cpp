@@ -464,6 +464,35 @@ class DialogQtTest : public QObject {
     platform::DestroyDialog(dialog);
   }
 
+  void enterAndEscapeReachThePageFromEditsAndLists() {
+    struct Case {
+      int dialog;
+      int focus;
+    };
+    for (const Case& c : {Case{resources::kDialogPrivacy, resources::kPrivacyText},
+                          Case{resources::kDialogFormUsa, resources::kFormFirstName},
+                          Case{resources::kDialogFormUsa, resources::kFormGender},
+                          Case{resources::kDialogContactPreferences, resources::kContactMail}}) {
+      std::vector<int> commands;
+      Dialog* dialog = platform::CreateDialogParam(
+          nullptr, c.dialog,
+          [&commands](Dialog&, const DialogMessage& message) -> INT_PTR {
+            if (message.event == DialogEvent::Command && message.code == platform::kBnClicked) {
+              commands.push_back(message.id);
+            }
+            return 0;
+          },
+          nullptr);
+      QtPage& page = *platform::AsQtPage(dialog);
+      QVERIFY(QTest::qWaitForWindowActive(&page));
+      page.SetFocus(c.focus);
+      QTest::keyClick(Control(page, c.focus), Qt::Key_Return);
+      QTest::keyClick(Control(page, c.focus), Qt::Key_Escape);
+      QCOMPARE(commands, (std::vector<int>{1, 2}));
+      platform::DestroyDialog(dialog);
+    }
+  }
+
   void waitCursorNests() {
     platform::BeginWaitCursor();
     QVERIFY(QGuiApplication::overrideCursor() != nullptr);
