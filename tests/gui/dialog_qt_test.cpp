@@ -493,6 +493,30 @@ class DialogQtTest : public QObject {
     }
   }
 
+  void tabIntoARadioGroupLandsOnTheCheckedButton() {
+    Dialog* dialog = platform::CreateDialogParam(
+        nullptr, resources::kDialogWelcome,
+        [](Dialog& page, const DialogMessage& message) -> INT_PTR {
+          if (message.event == DialogEvent::InitDialog) {
+            page.Enable(resources::kIdOk, true);
+            page.SetCheck(resources::kAge13OrOlder, platform::kChecked);
+          }
+          return 1;
+        },
+        nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QCOMPARE(page.FocusedControl(), resources::kIdOk);
+    QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
+    QCOMPARE(page.FocusedControl(), resources::kAge13OrOlder);
+    QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
+    QCOMPARE(page.FocusedControl(), resources::kIdOk);
+    QTest::keyClick(page.focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(page.FocusedControl(), resources::kAge13OrOlder);
+    QCOMPARE(page.GetCheck(resources::kAge13OrOlder), platform::kChecked);
+    platform::DestroyDialog(dialog);
+  }
+
   void waitCursorNests() {
     platform::BeginWaitCursor();
     QVERIFY(QGuiApplication::overrideCursor() != nullptr);

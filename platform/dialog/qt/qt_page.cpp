@@ -241,6 +241,7 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
         radio_groups_.push_back(new QButtonGroup(this));
       }
       radio_groups_.back()->addButton(radio);
+      radio->installEventFilter(this);
       connect(radio, &QRadioButton::clicked, this, [this, id] { Send({DialogEvent::Command, id, kBnClicked}); });
       return radio;
     }
@@ -697,6 +698,16 @@ bool QtPage::eventFilter(QObject* watched, QEvent* event) {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const Control& control = controls_[i];
     if (control.widget != watched) continue;
+    // Tabbing into a group of radio buttons lands on the checked one, where the system keeps the tab stop.
+    if (event->type() == QEvent::FocusIn && control.source->kind == ControlKind::AutoRadioButton) {
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      QAbstractButton* checked = qobject_cast<QAbstractButton*>(watched)->group()->checkedButton();
+      if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && checked != nullptr &&
+          checked != watched && checked->isVisibleTo(this) && checked->isEnabled()) {
+        checked->setFocus(reason);
+        return true;
+      }
+    }
     // A group box's "&" moves the focus on to the next control, as a static's does.
     if (event->type() == QEvent::Shortcut && control.source->kind == ControlKind::GroupBox) {
       if (QWidget* next = NextFocusable(i)) next->setFocus(Qt::ShortcutFocusReason);
