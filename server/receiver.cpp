@@ -49,20 +49,20 @@ bool Receiver::Bind(const ReceiverOptions& options, std::string& error) {
   // refuses form posts above 8 KB.
   server.Post(kRegistrationPath, [this](const httplib::Request& request, httplib::Response& response,
                                         const httplib::ContentReader& content_reader) {
-    std::string body;
-    const bool complete = content_reader([&body](const char* data, std::size_t length) {
-      if (body.size() + length <= kMaxBodyBytes + 1) body.append(data, length);
-      return true;
-    });
+    CappedBody body;
+    const bool complete =
+        content_reader([&body](const char* data, std::size_t length) { return body.Add(data, length); });
     CheckResult result;
     if (!complete) {
-      // The library stops reading a body announced above the cap.
+      // The library itself stops reading a body announced above the cap; a body
+      // sent in chunks is stopped here.
       const std::string length = request.get_header_value("Content-Length");
-      const bool oversized = std::strtoull(length.c_str(), nullptr, 10) > kMaxBodyBytes;
+      const bool oversized =
+          body.over_cap() || std::strtoull(length.c_str(), nullptr, 10) > kMaxBodyBytes;
       result.http_status = oversized ? 413 : 400;
       result.reply = oversized ? "413 registration too large" : "400 incomplete registration";
     } else {
-      result = CheckRegistrationPost(request.get_header_value("Content-Type"), body);
+      result = CheckRegistrationPost(request.get_header_value("Content-Type"), body.bytes());
     }
     if (result.accepted() && !store_.Store(result.registration)) {
       result.http_status = 500;

@@ -103,6 +103,15 @@ StampParse ParseStamp(std::string_view stamp) {
   return parse;
 }
 
+bool CappedBody::Add(const char* data, std::size_t length) {
+  if (over_cap_ || length > kMaxBodyBytes - bytes_.size()) {
+    over_cap_ = true;
+    return false;
+  }
+  bytes_.append(data, length);
+  return true;
+}
+
 CheckResult CheckRegistrationPost(std::string_view content_type, std::string_view body) {
   if (body.empty()) return Refuse(400, "empty registration");
   if (body.size() > kMaxBodyBytes) return Refuse(413, "registration too large");

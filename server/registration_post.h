@@ -46,6 +46,21 @@ struct StampParse {
 };
 [[nodiscard]] StampParse ParseStamp(std::string_view stamp);
 
+// Gathers a posted body piece by piece up to the cap. Once a piece would pass
+// it the body is over-long for good: later pieces, however small, are not
+// kept, so what is checked is never a splice of the bytes sent.
+class CappedBody {
+ public:
+  // False once the body is over the cap; the caller stops reading.
+  bool Add(const char* data, std::size_t length);
+  [[nodiscard]] bool over_cap() const { return over_cap_; }
+  [[nodiscard]] const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+  bool over_cap_ = false;
+};
+
 [[nodiscard]] CheckResult CheckRegistrationPost(std::string_view content_type,
                                                 std::string_view body);
 

@@ -1,6 +1,8 @@
 #include "server/registration_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace receiver {
 namespace {
@@ -53,6 +55,10 @@ bool Execute(sqlite3* database, const char* sql) {
 
 std::unique_ptr<RegistrationStore> RegistrationStore::Open(const std::string& path,
                                                            std::string& error) {
+  // The registrations hold names and addresses: a new database is its owner's
+  // alone (the library gives its journal the database's mode).
+  const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor >= 0) close(descriptor);
   sqlite3* database = nullptr;
   if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {

@@ -75,17 +75,24 @@ bool SerialLine::Open(const std::string& path, int baud) {
   return true;
 }
 
-bool SerialLine::Write(std::string_view bytes) {
+bool SerialLine::Write(std::string_view bytes, Clock::duration stall_limit) {
+  auto last_progress = Clock::now();
   while (!bytes.empty()) {
     const ssize_t written = write(descriptor_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
+      last_progress = Clock::now();
       continue;
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno == EAGAIN) {
+      const auto left = last_progress + stall_limit - Clock::now();
+      if (left <= Clock::duration::zero()) return false;
+      const auto slice = std::min<Clock::duration>(std::chrono::seconds(1), left);
+      const int millis =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(slice).count()) + 1;
       pollfd entry{descriptor_, POLLOUT, 0};
-      if (poll(&entry, 1, 1000) < 0 && errno != EINTR) return false;
+      if (poll(&entry, 1, millis) < 0 && errno != EINTR) return false;
       if (entry.revents & (POLLHUP | POLLERR)) return false;
       continue;
     }

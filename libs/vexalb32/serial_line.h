@@ -32,6 +32,10 @@ class Session {
 
 enum class Wait { Done, Timeout, Stopped, Lost };
 
+// Even at 300 baud the line takes a byte every few milliseconds; a line that
+// takes none for this long (a port nobody drains) is given up.
+inline constexpr Clock::duration kWriteStallLimit = std::chrono::seconds(10);
+
 // <root>/dosdevices/comN when it exists, else /dev/ttyS(N-1).
 [[nodiscard]] std::string PortPath(int port);
 
@@ -44,8 +48,8 @@ class SerialLine {
 
   // False when the port cannot be opened or set to the baud.
   [[nodiscard]] bool Open(const std::string& path, int baud);
-  // False when the line is gone.
-  [[nodiscard]] bool Write(std::string_view bytes);
+  // False when the line is gone or takes no byte for `stall_limit`.
+  [[nodiscard]] bool Write(std::string_view bytes, Clock::duration stall_limit = kWriteStallLimit);
   [[nodiscard]] Wait ReadByte(Session& session, Clock::time_point deadline, char& byte);
   void DiscardInput();
   // Waits without reading, still ticking and watching for a stop.

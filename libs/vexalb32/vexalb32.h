@@ -10,7 +10,8 @@
  * Modem transfer (VexalbTransmitStamp)
  *   Port N is <system root>/dosdevices/comN when that exists, else /dev/ttyS(N-1);
  *   the system root is $VEXA_ROOT, else ${XDG_DATA_HOME:-$HOME/.local/share}/vexa.
- *   The port is set raw, 8N1, no flow control, at the given baud.
+ *   The port is set raw, 8N1, no flow control, at the given baud. A port that
+ *   takes no byte of a write for 10 seconds counts as a lost line.
  *   1. "ATZ\r", expecting "OK" within 3 seconds (or the connect time, if shorter);
  *      one retry. No OK: VEXALB_ENOMODEM. Echoed commands and other lines are ignored.
  *   2. For each connect attempt (at least one): status 107, then "ATDT<dial string>\r"

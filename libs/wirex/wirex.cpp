@@ -9,7 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "libs/wirex/wirex_form.h"
 
@@ -56,20 +58,25 @@ struct Exchange {
   }
 };
 
-std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+// The callbacks below run inside libcurl's C frames, so they must not throw:
+// the two texts get their whole capacity before the transfer and are only
+// written within it.
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto* exchange = static_cast<Exchange*>(user);
   const std::size_t length = size * count;
-  std::string line(data, length);
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-  if (line.rfind("HTTP/", 0) == 0) {
+  std::string_view line(data, length);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.substr(0, 5) == "HTTP/") {
     // "HTTP/1.1 200 OK" -> "200 OK"
     const std::size_t blank = line.find(' ');
-    exchange->status_line = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    const std::string_view status =
+        blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+    exchange->status_line.assign(status.substr(0, WIREX_TEXT_CAPACITY - 1));
   }
   return length;
 }
 
-std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) noexcept {
   auto* exchange = static_cast<Exchange*>(user);
   const std::size_t length = size * count;
   for (std::size_t i = 0; i < length && !exchange->first_line_complete; ++i) {
@@ -84,7 +91,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
 }
 
 int OnProgress(void* user, curl_off_t download_total, curl_off_t download_now,
-               curl_off_t upload_total, curl_off_t upload_now) {
+               curl_off_t upload_total, curl_off_t upload_now) noexcept {
   auto* exchange = static_cast<Exchange*>(user);
   (void)download_total;
   const char* stage = exchange->stage;
@@ -102,13 +109,13 @@ int OnProgress(void* user, curl_off_t download_total, curl_off_t download_now,
   return 0;
 }
 
-int OnSocketOpened(void* user, curl_socket_t, curlsocktype) {
+int OnSocketOpened(void* user, curl_socket_t, curlsocktype) noexcept {
   static_cast<Exchange*>(user)->Report(kConnecting);
   return CURL_SOCKOPT_OK;
 }
 
 // Called once the connection (and its TLS handshake) stands, just before the request goes out.
-int OnRequestReady(void* user, char*, char*, int, int) {
+int OnRequestReady(void* user, char*, char*, int, int) noexcept {
   static_cast<Exchange*>(user)->Report(kSending);
   return CURL_PREREQFUNC_OK;
 }
@@ -134,15 +141,25 @@ int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const
                 "The registration file cannot be read.");
   }
 
-  CURL* curl = curl_easy_init();
+  const std::string body = wirex::EncodePostBody(cgi_protocol_version, stamp);
+  exchange.status_line.reserve(WIREX_TEXT_CAPACITY);
+  exchange.first_reply_line.reserve(WIREX_TEXT_CAPACITY);
+  // Released on every way out, a failure to allocate included.
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                                   curl_easy_cleanup);
+  CURL* curl = handle.get();
   if (curl == nullptr) {
     return Fail(CURLE_FAILED_INIT, exchange, status_text, curl_easy_strerror(CURLE_FAILED_INIT));
   }
-  const std::string body = wirex::EncodePostBody(cgi_protocol_version, stamp);
   char error_buffer[CURL_ERROR_SIZE] = {};
   const long total_timeout = TotalTimeoutSeconds();
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-  headers = curl_slist_append(headers, "Expect:");  // no 100-continue round trip
+  const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(
+      curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"),
+      curl_slist_free_all);
+  curl_slist* headers = header_list.get();
+  if (headers == nullptr || curl_slist_append(headers, "Expect:") == nullptr) {  // no 100-continue
+    return Fail(CURLE_OUT_OF_MEMORY, exchange, status_text, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+  }
 
   curl_easy_setopt(curl, CURLOPT_URL, server_url);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -178,8 +195,6 @@ int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const
 
   exchange.Report(kResolving);
   const CURLcode result = curl_easy_perform(curl);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
   if (result != CURLE_OK) {
     return Fail(result, exchange, status_text,
                 error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(result));

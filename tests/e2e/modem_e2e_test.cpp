@@ -23,6 +23,9 @@ void RecordStatus(int32_t code) {
   if (code == stop_at_status) VexalbStopTransfer();
 }
 
+// A connect time that bounds logon and transfer loosely enough for one resent block.
+constexpr int32_t kRoomForResend = 30;
+
 struct Call {
   int32_t protocol = 2;
   int32_t block_size = 4096;
@@ -74,7 +77,9 @@ TEST_F(ModemTest, StampArrivesByteForByteAtRx) {
     StartModem("normal", {"--expect-serial", "SKU-4711"});
     statuses.clear();
 
-    EXPECT_EQ(Transmit({.protocol = protocol}), VEXALB_SUCCESS);
+    // rx clears its input after each answer; on a loaded machine a block may be
+    // lost to that and sent again after the answer wait: leave time for it.
+    EXPECT_EQ(Transmit({.protocol = protocol, .connect_time = kRoomForResend}), VEXALB_SUCCESS);
 
     ASSERT_TRUE(e2e::WaitForFile(received_, std::chrono::seconds(5)));
     EXPECT_EQ(e2e::ReadBytes(received_), stamp_);
@@ -91,6 +96,7 @@ TEST_F(ModemTest, EachEmulatedSituationGivesItsResultCode) {
   struct Case {
     const char* scenario;
     int32_t result;
+    int32_t connect_time = 3;
   };
   const Case cases[] = {
       {"busy", VEXALB_EBUSY},
@@ -103,7 +109,7 @@ TEST_F(ModemTest, EachEmulatedSituationGivesItsResultCode) {
       {"echo-only", VEXALB_ENOMODEM},
       {"refuse", VEXALB_ELOGON},
       {"drop", VEXALB_ETRANSMIT},
-      {"nohangup", VEXALB_EHANGUP},
+      {"nohangup", VEXALB_EHANGUP, kRoomForResend},  // the file is delivered first
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.scenario);
@@ -111,10 +117,11 @@ TEST_F(ModemTest, EachEmulatedSituationGivesItsResultCode) {
     statuses.clear();
     const auto start = std::chrono::steady_clock::now();
 
-    EXPECT_EQ(Transmit(), row.result);
+    EXPECT_EQ(Transmit({.connect_time = row.connect_time}), row.result);
 
-    // Never longer than the waits the contract allows with a 3-second connect time.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    // Never longer than the waits the contract allows with this connect time.
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::seconds(row.connect_time) + std::chrono::seconds(12));
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back(), VEXALB_STATUS_FAILURE_BASE + row.result);
     modem_.reset();

@@ -38,7 +38,6 @@ class PrintTest : public testing::Test {
   e2e::TempDir temp_;
   std::string form_path_;
   e2e::ScopedEnvironment no_lpdest_{"LPDEST", std::nullopt};
-  e2e::ScopedEnvironment short_timeout_{"VEXALB_PRINT_TIMEOUT_SECONDS", "3"};
 };
 
 TEST_F(PrintTest, FormReachesTheDefaultPrinterUnchanged) {
@@ -86,6 +85,9 @@ TEST_F(PrintTest, PrinterFaultsGiveTheirResultCodes) {
       {"vexa-slow", VEXALB_ETIMEOUT},
       {"no-such-printer", VEXALB_ENOPRINTER},
   };
+  // Only the slow printer needs a short wait; a job that does print keeps the
+  // full one, however loaded the machine.
+  e2e::ScopedEnvironment short_timeout("VEXALB_PRINT_TIMEOUT_SECONDS", "3");
   for (const Case& row : cases) {
     SCOPED_TRACE(row.printer);
     EXPECT_EQ(PrintOn(row.printer), row.result);

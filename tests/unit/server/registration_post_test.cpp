@@ -80,4 +80,26 @@ TEST(RegistrationPostTest, SectionNameIgnoresCaseAndLineEndsMayBePlain) {
   EXPECT_EQ(parse.entries[1].value, "2");
 }
 
+// A body sent in chunks: once one chunk passes the cap, a later small chunk
+// must not be appended, or the bytes checked would be a splice of the post.
+TEST(CappedBodyTest, NothingIsKeptAfterAPieceThatPassesTheCap) {
+  const std::string body = wirex::EncodePostBody("1.0", kStamp);
+  const std::string head = body.substr(0, body.size() - 8);
+  const std::string tail = body.substr(body.size() - 8);
+  const std::string filler(receiver::kMaxBodyBytes - head.size(), 'x');
+
+  receiver::CappedBody fits;
+  EXPECT_TRUE(fits.Add(head.data(), head.size()));
+  EXPECT_TRUE(fits.Add(filler.data(), filler.size()));  // exactly at the cap
+  EXPECT_FALSE(fits.over_cap());
+  EXPECT_EQ(fits.bytes().size(), receiver::kMaxBodyBytes);
+
+  receiver::CappedBody spliced;
+  EXPECT_TRUE(spliced.Add(head.data(), head.size()));
+  EXPECT_FALSE(spliced.Add(filler.data(), filler.size() + 1));
+  EXPECT_FALSE(spliced.Add(tail.data(), tail.size()));
+  EXPECT_TRUE(spliced.over_cap());
+  EXPECT_EQ(spliced.bytes(), head);
+}
+
 }  // namespace

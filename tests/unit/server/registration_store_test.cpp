@@ -1,6 +1,7 @@
 #include "server/registration_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/support/temp_root.h"
 
@@ -36,6 +37,21 @@ TEST(RegistrationStoreTest, StoredRegistrationsComeBackUnchangedAcrossOpens) {
   EXPECT_EQ(list[0].entries[1].value, first.entries[1].value);
   EXPECT_EQ(list[0].received.size(), 19u);  // "YYYY-MM-DD HH:MM:SS"
   EXPECT_TRUE(list[1].entries.empty());
+}
+
+TEST(RegistrationStoreTest, NewDatabaseIsTheOwnersAlone) {
+  testing_support::TempRoot root;
+  const std::string path = root.File("registrations.db");
+  std::string error;
+  auto store = receiver::RegistrationStore::Open(path, error);
+  ASSERT_NE(store, nullptr) << error;
+  receiver::Registration registration;
+  registration.version = "1.0";
+  registration.stamp = "[STAMP]\n";
+  ASSERT_TRUE(store->Store(registration));
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 TEST(RegistrationStoreTest, UnopenableDatabaseSaysWhy) {
