@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sys/stat.h>
+
+#include "platform/files/paths.h"
 
 namespace pages {
 
@@ -88,6 +89,9 @@ DibLayout DescribeDib(const DibBlock& dib) {
 }
 
 DibBlock ReadDibFile(const char* path) {
+  // Only a regular file: opening a pipe named by a settings file would block the page.
+  const long long real_size = platform::RegularFileSize(path);
+  if (real_size < 0) return {};
   File file(path);
   if (file.get() == nullptr) return {};
   std::uint8_t header[kFileHeaderSize];
@@ -98,8 +102,7 @@ DibBlock ReadDibFile(const char* path) {
   if (file_size < kFileHeaderSize + 4) return {};
   const std::size_t body_size = file_size - kFileHeaderSize;
   // A declared size beyond the file's end would fail on reading; find out before allocating.
-  struct stat info {};
-  if (fstat(fileno(file.get()), &info) != 0 || static_cast<std::uint64_t>(info.st_size) < file_size) return {};
+  if (static_cast<std::uint64_t>(real_size) < file_size) return {};
   DibBlock body(body_size);
   for (std::size_t done = 0; done < body_size;) {
     const std::size_t piece = std::min(kReadPiece, body_size - done);

@@ -1,8 +1,5 @@
 #include "settings/product_identification.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "platform/base/last_error.h"
@@ -102,16 +99,17 @@ int CreateDirectoriesForFile(const char* path) {
   int result = 0;
   for (std::size_t end = directory.find('/', 1);; end = directory.find('/', end + 1)) {
     const std::string step = directory.substr(0, end);
-    if (::mkdir(step.c_str(), 0777) != 0 && errno != EEXIST) {
-      result = platform::Win32ErrorFromErrno(errno);
-    } else {
-      result = 0;
+    result = 0;
+    if (!platform::CreateDirectoryA(step.c_str()) &&
+        platform::GetLastError() != platform::kErrorAlreadyExists) {
+      result = platform::GetLastError();
     }
     if (end == std::string::npos) break;
   }
   // What exists at the end decides: a path through a file fails at its last step.
-  struct stat st {};
-  if (result == 0 && (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+  const platform::DWORD attributes = platform::GetFileAttributesA(directory.c_str());
+  if (result == 0 && (attributes == platform::kInvalidFileAttributes ||
+                      (attributes & platform::kFileAttributeDirectory) == 0)) {
     result = platform::kErrorPathNotFound;
   }
   return result;

@@ -84,6 +84,12 @@ DWORD GetFileAttributesA(const char* path) {
   return attributes == 0 ? kFileAttributeNormal : attributes;
 }
 
+long long RegularFileSize(const char* path) {
+  struct stat st {};
+  if (path == nullptr || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}
+
 bool FileExists(const char* path) {
   if (path == nullptr || *path == '\0') return false;
   char full[kMaxPath];

@@ -1,5 +1,6 @@
 // Reading bitmap files: what broken product files give, and what good ones decode to.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -112,10 +113,15 @@ TEST(ReadDibFile, BrokenFilesGiveNoPictureOrAClippedOne) {
   }
 }
 
-TEST(ReadDibFile, MissingFileAndNullPathGiveNothing) {
+TEST(ReadDibFile, MissingFileNullPathAndNonFilesGiveNothing) {
   TempRoot root;
   EXPECT_TRUE(pages::ReadDibFile(root.File("absent.bmp").c_str()).empty());
   EXPECT_TRUE(pages::ReadDibFile(nullptr).empty());
+  EXPECT_TRUE(pages::ReadDibFile(root.path().c_str()).empty());
+  // A pipe with no writer would block an open for reading forever.
+  const std::string pipe = root.File("side.bmp");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(pages::ReadDibFile(pipe.c_str()).empty());
 }
 
 TEST(ReadDibFile, KeepsTheBodyWhole) {
