@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <unordered_set>
 
 #include "libs/wirex/wirex_form.h"
 
 namespace receiver {
 namespace {
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return folded;
+}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
@@ -53,6 +61,7 @@ StampParse ParseStamp(std::string_view stamp) {
   StampParse parse;
   bool in_stamp_section = false;
   bool seen_section = false;
+  std::unordered_set<std::string> seen_keys;  // folded, so a key given twice is found at once
   while (!stamp.empty()) {
     const std::size_t end = stamp.find('\n');
     std::string_view line = stamp.substr(0, end);
@@ -87,9 +96,7 @@ StampParse ParseStamp(std::string_view stamp) {
     }
     StampEntry entry{std::string(Trim(line.substr(0, equals))),
                      std::string(Trim(line.substr(equals + 1)))};
-    const bool duplicate = std::any_of(parse.entries.begin(), parse.entries.end(),
-                                       [&](const StampEntry& e) { return EqualsIgnoringCase(e.key, entry.key); });
-    if (duplicate) {
+    if (!seen_keys.insert(Folded(entry.key)).second) {
       parse.error = "key given twice: " + entry.key;
       return parse;
     }
