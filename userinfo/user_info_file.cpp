@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/win_types.h"
 #include "platform/files/paths.h"
 #include "settings/profile_fields.h"
@@ -94,14 +95,7 @@ void DeriveNames(UserInfo& record) {
 }
 
 bool IsAbbreviation(const settings::FixedText<8>& abbreviation, const char* expected) {
-  const std::string_view text = abbreviation.view();
-  if (text.size() != std::char_traits<char>::length(expected)) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != expected[i]) return false;
-  }
-  return true;
+  return platform::CompareIgnoringCase(abbreviation.view(), expected) == 0;
 }
 
 void ResolveStoredNames(UserInfo& record) {

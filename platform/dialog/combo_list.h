@@ -6,10 +6,9 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+#include "platform/base/ascii_case.h"
 
-// Letter case ignored for ASCII letters; other bytes compared as they are.
-[[nodiscard]] int CompareIgnoringCase(std::string_view a, std::string_view b);
+namespace platform {
 
 class ComboList {
  public:

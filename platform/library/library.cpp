@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 
+#include "platform/base/ascii_case.h"
 #include "platform/base/last_error.h"
 #include "platform/files/paths.h"
 
@@ -11,9 +12,7 @@ namespace {
 
 bool EndsWithDll(const std::string& name) {
   if (name.size() < 4) return false;
-  std::string suffix = name.substr(name.size() - 4);
-  for (char& c : suffix) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return suffix == ".dll";
+  return FoldCase(std::string_view(name).substr(name.size() - 4)) == ".dll";
 }
 
 HMODULE Open(const std::string& path) {
@@ -26,8 +25,8 @@ std::string SharedObjectName(const std::string& name) {
   if (!EndsWithDll(name)) return {};
   const std::size_t slash = name.rfind('/');
   const std::string directory = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-  std::string base = name.substr(directory.size(), name.size() - directory.size() - 4);
-  for (char& c : base) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::string base =
+      FoldCase(std::string_view(name).substr(directory.size(), name.size() - directory.size() - 4));
   return directory + "lib" + base + ".so";
 }
 

@@ -34,14 +34,6 @@ std::string_view TrimProfileBlanks(std::string_view text) {
   return text;
 }
 
-std::string FoldCase(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
-
 std::string_view ProfileDocument::Line::Name() const {
   return std::string_view(raw).substr(name_begin, name_length);
 }

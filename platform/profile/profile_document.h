@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/ascii_case.h"
+
 namespace platform {
 
 class ProfileDocument {
@@ -68,6 +70,5 @@ class ProfileDocument {
 // Blanks as the profile parser trims them (space, tab, CR, LF, VT, FF and Ctrl-Z).
 [[nodiscard]] bool IsProfileBlank(char c);
 [[nodiscard]] std::string_view TrimProfileBlanks(std::string_view text);
-[[nodiscard]] std::string FoldCase(std::string_view text);
 
 }  // namespace platform
