@@ -12,7 +12,7 @@
 
 namespace platform {
 
-// Larger files read as missing and are never rewritten.
+// Larger files read as missing and are never rewritten, and no write makes one.
 inline constexpr std::size_t kMaxProfileFileBytes = 64u << 20;
 
 // The parsed file, or nullptr when it does not exist or cannot be read as a
