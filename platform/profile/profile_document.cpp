@@ -119,8 +119,7 @@ void ProfileDocument::IndexLine(std::size_t begin, std::size_t end, bool& indexi
   if (first == line.size()) return;
   if (line[first] == '[' && line.find(']', first + 1) != std::string_view::npos) {
     const std::size_t header = headers_.size();
-    headers_.push_back({static_cast<std::uint32_t>(begin),
-                        static_cast<std::uint32_t>(entries_.size())});
+    headers_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(entries_.size())});
     const std::string_view name = HeaderName(header);
     indexing_entries = FindSection(name) == kNone;
     if (indexing_entries) Remember(HeaderSlot(header), NameHash(name, 0));
@@ -185,8 +184,8 @@ std::size_t ProfileDocument::FindEntry(std::size_t header, std::string_view key)
   const std::string_view name = TrimProfileBlanks(key);
   const std::size_t first = headers_[header].first_entry, last = EntriesEnd(header);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = NameHash(name, static_cast<std::uint32_t>(header + 1)) & mask;
-       slots_[at] != 0; at = (at + 1) & mask) {
+  for (std::size_t at = NameHash(name, static_cast<std::uint32_t>(header + 1)) & mask; slots_[at] != 0;
+       at = (at + 1) & mask) {
     const std::uint32_t slot = slots_[at];
     if (IsHeaderSlot(slot)) continue;
     const std::size_t entry = SlotIndex(slot);
@@ -199,9 +198,9 @@ std::uint32_t ProfileDocument::SlotHash(std::uint32_t slot) const {
   if (IsHeaderSlot(slot)) return NameHash(HeaderName(SlotIndex(slot)), 0);
   const std::size_t entry = SlotIndex(slot);
   // The entry belongs to the last header whose entries start at or before it.
-  const auto after = std::upper_bound(
-      headers_.begin(), headers_.end(), entry,
-      [](std::size_t value, const Header& header) { return value < header.first_entry; });
+  const auto after =
+      std::upper_bound(headers_.begin(), headers_.end(), entry,
+                       [](std::size_t value, const Header& header) { return value < header.first_entry; });
   const auto header = static_cast<std::uint32_t>(after - headers_.begin() - 1);
   return NameHash(EntryName(entry), header + 1);
 }
@@ -238,9 +237,7 @@ bool ProfileDocument::Insert(std::size_t at, std::string line) {
   return true;
 }
 
-bool ProfileDocument::HasSection(std::string_view section) const {
-  return FindSection(section) != kNone;
-}
+bool ProfileDocument::HasSection(std::string_view section) const { return FindSection(section) != kNone; }
 
 std::optional<std::string_view> ProfileDocument::Value(std::string_view section,
                                                        std::string_view key) const {

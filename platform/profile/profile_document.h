@@ -70,7 +70,7 @@ class ProfileDocument {
   std::string text_;               // the file's bytes after a byte-order mark
   std::string line_end_ = "\r\n";  // what new lines end with: the file's own style
   bool byte_order_mark_ = false;
-  std::vector<Header> headers_;        // every section header, in file order
+  std::vector<Header> headers_;         // every section header, in file order
   std::vector<std::uint32_t> entries_;  // entries of first-seen sections, in file order
   // Open addressing over the first header of each name and the first entry of
   // each key within it; a slot holds 2 * index + 2 for a header, + 1 for an entry.

@@ -213,32 +213,30 @@ void BM_ParseShape(benchmark::State& state, std::string (*line)(int)) {
   state.counters["held_per_byte"] = static_cast<double>(held) / static_cast<double>(bytes.size());
   state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
 }
-BENCHMARK_CAPTURE(BM_ParseShape, typical_entries,
-                  [](int i) { return "key " + std::to_string(i) + "=a value of some length\r\n"; })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseShape, blank_lines, [](int) { return std::string("\n"); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseShape, comment_lines, [](int) { return std::string(";\n"); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseShape, bare_equals, [](int) { return std::string("=\n"); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseShape, distinct_keys, [](int i) { return std::to_string(i) + "=\n"; })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseShape, empty_sections, [](int) { return std::string("[]\n"); })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseShape, distinct_sections,
-                  [](int i) { return "[" + std::to_string(i) + "]\n"; })
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ParseShape, sections_sharing_key_names,
-                  [](int i) { return "[" + std::to_string(i) + "]\nname=a\nkind=b\n"; })
+std::string TypicalEntry(int i) { return "key " + std::to_string(i) + "=a value of some length\r\n"; }
+std::string BlankLine(int) { return "\n"; }
+std::string CommentLine(int) { return ";\n"; }
+std::string BareEquals(int) { return "=\n"; }
+std::string DistinctKey(int i) { return std::to_string(i) + "=\n"; }
+std::string EmptySection(int) { return "[]\n"; }
+std::string DistinctSection(int i) { return "[" + std::to_string(i) + "]\n"; }
+std::string SectionOfCommonKeys(int i) { return "[" + std::to_string(i) + "]\nname=a\nkind=b\n"; }
+
+BENCHMARK_CAPTURE(BM_ParseShape, typical_entries, TypicalEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, blank_lines, BlankLine)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, comment_lines, CommentLine)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, bare_equals, BareEquals)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, distinct_keys, DistinctKey)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, empty_sections, EmptySection)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, distinct_sections, DistinctSection)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, sections_sharing_key_names, SectionOfCommonKeys)
     ->Unit(benchmark::kMillisecond);
 
 // Reads one key of each of 100 different 1 MiB files and reports what the
 // cache holds afterwards.
 void BM_CacheOfManyFiles(benchmark::State& state) {
   BenchRoot root;
-  const std::string bytes =
-      Shape([](int i) { return "key " + std::to_string(i) + "=a value of some length\r\n"; });
+  const std::string bytes = Shape(TypicalEntry);
   constexpr int kFiles = 100;
   for (int i = 0; i < kFiles; ++i) Write(root.path + "/" + std::to_string(i) + ".ini", bytes);
   std::size_t held = 0;

@@ -202,8 +202,7 @@ TEST(ProfileFiles, ManySectionsSharingKeyNames) {
   for (int i = 0; i < kSections; ++i) {
     const std::string section = "section " + std::to_string(i);
     SCOPED_TRACE(section);
-    platform::GetPrivateProfileStringA(section.c_str(), "NAME", "", buffer, sizeof buffer,
-                                       file.c_str());
+    platform::GetPrivateProfileStringA(section.c_str(), "NAME", "", buffer, sizeof buffer, file.c_str());
     EXPECT_EQ(std::string(buffer), "value " + std::to_string(i));
     for (int j = 0; j < 4; ++j) {
       const std::string key = "Key " + std::to_string(j);
@@ -212,13 +211,13 @@ TEST(ProfileFiles, ManySectionsSharingKeyNames) {
     }
     std::string expected_keys = std::string("name") + '\0';
     for (int j = 0; j < i % 4; ++j) expected_keys += "key " + std::to_string(j) + '\0';
-    const DWORD count = platform::GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer,
-                                                           sizeof buffer, file.c_str());
+    const DWORD count =
+        platform::GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, sizeof buffer, file.c_str());
     EXPECT_EQ(std::string(buffer, count), expected_keys);
   }
   std::string names(kSections * 16, '\0');
-  const DWORD count = platform::GetPrivateProfileStringA(
-      nullptr, nullptr, "", names.data(), static_cast<DWORD>(names.size()), file.c_str());
+  const DWORD count = platform::GetPrivateProfileStringA(nullptr, nullptr, "", names.data(),
+                                                         static_cast<DWORD>(names.size()), file.c_str());
   std::string expected_names;
   for (int i = 0; i < kSections; ++i) expected_names += "Section " + std::to_string(i) + '\0';
   EXPECT_EQ(names.substr(0, count), expected_names);
