@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/last_error.h"
@@ -99,19 +100,28 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
                                char* buffer, DWORD size, const char* file) {
   if (buffer == nullptr || size == 0) return 0;
   const std::string path = ResolveProfilePath(file);
-  const auto document = path.empty() ? nullptr : LoadProfileFile(path);
-
-  if (section == nullptr || key == nullptr) {
-    if (document == nullptr) {
-      buffer[0] = '\0';
-      return 0;
+  DWORD count = 0;
+  bool answered = false;
+  const auto answer = [&](const ProfileDocument* document) {
+    if (section == nullptr || key == nullptr) {
+      answered = true;
+      if (document == nullptr) {
+        buffer[0] = '\0';
+        return;
+      }
+      count = CopyNameList(section == nullptr ? document->SectionNames() : document->KeyNames(section),
+                           buffer, size);
+      return;
     }
-    return CopyNameList(section == nullptr ? document->SectionNames() : document->KeyNames(section),
-                        buffer, size);
-  }
-  if (document != nullptr) {
-    if (const auto value = document->Value(section, key)) return CopyValue(*value, buffer, size);
-  }
+    if (document == nullptr) return;
+    if (const auto value = document->Value(section, key)) {
+      answered = true;
+      count = CopyValue(*value, buffer, size);
+    }
+  };
+  if (path.empty()) answer(nullptr);
+  else ReadProfileFile(path, answer);
+  if (answered) return count;
   return CopyValue(WithoutTrailingSpaces(default_value), buffer, size);
 }
 
@@ -140,19 +150,20 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     SetLastError(kErrorAccessDenied);
     return kFalse;
   }
-  EditOutcome outcome;
+  ProfileEdit edit;
+  edit.section = section;
   if (key == nullptr) {
-    outcome = EditProfileFile(
-        path, [&](ProfileDocument& document) { return document.DeleteSection(section); },
-        CreateFile::Never);
-  } else if (value == nullptr) {
-    outcome = EditProfileFile(
-        path, [&](ProfileDocument& document) { return document.DeleteKey(section, key); },
-        CreateFile::Never);
+    edit.kind = ProfileEdit::Kind::DeleteSection;
   } else {
-    outcome = EditProfileFile(
-        path, [&](ProfileDocument& document) { return document.SetValue(section, key, value); });
+    edit.key = key;
+    if (value == nullptr) {
+      edit.kind = ProfileEdit::Kind::DeleteKey;
+    } else {
+      edit.kind = ProfileEdit::Kind::SetValue;
+      edit.value = value;
+    }
   }
+  const EditOutcome outcome = RecordProfileEdit(path, std::move(edit));
   return outcome == EditOutcome::Failed ? kFalse : kTrue;
 }
 
