@@ -472,7 +472,9 @@ EditOutcome RecordProfileEdit(const std::string& path, ProfileEdit edit) {
   if (!store.exit_flush_registered) {
     store.exit_flush_registered = std::atexit(FlushAtExit) == 0;
   }
-  if (store.write_through || file->pending.size() >= kMaxPendingEdits) {
+  // A write that creates the file creates it at once, so that the file-exists
+  // test readers apply first finds it.
+  if (store.write_through || !file->on_disk || file->pending.size() >= kMaxPendingEdits) {
     if (!FlushFile(store, path, *file, Sync::Later)) return EditOutcome::Failed;
   }
   Account(store, path, *file);

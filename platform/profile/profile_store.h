@@ -5,7 +5,8 @@
 // reader or other writer ever sees a torn file or loses a key.
 //
 // Pending edits reach the disk at a flush (FlushProfileFiles, the all-null
-// profile call), when a file is edited through EditProfileFile, before fork() (so
+// profile call), when a write creates the file, when a file is edited through
+// EditProfileFile, before fork() (so
 // that a child sees complete files and no edit is owned twice), at exit() or the
 // end of main, and in ForgetCachedProfiles. A forked child, which usually ends
 // with _exit() and runs no exit handlers, and code that runs after the exit flush

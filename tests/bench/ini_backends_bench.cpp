@@ -403,7 +403,8 @@ double StartupRound(Backend& backend, const std::string& root, int round) {
   WriteBytes(data, DataFile());
   const std::string saves[] = {root + "/store/Acme/VEXA.INI", root + "/store/Acme/Editor/VEXA.INI",
                                root + "/store/Acme/Editor/2.0/VEXA.INI"};
-  for (const std::string& save : saves) fs::create_directories(fs::path(save).parent_path());
+  // Every data file exists: each start-up but the first finds them.
+  for (const std::string& save : saves) WriteBytes(save, DataFile());
   backend.Reset();
   const std::vector<Lookup> reads = StartupReads();
   const std::string value = std::to_string(round);

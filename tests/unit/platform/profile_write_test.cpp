@@ -219,4 +219,33 @@ TEST_F(ProfileWrite, FlushCallReturnsFalseAndKeepsData) {
   EXPECT_EQ(OnDisk(file), "[s]\r\nk=v\r\n");
 }
 
+// A writer killed while saving leaves its temporary file, with the customer's
+// data in it, beside the file; the next save of that file removes it.
+TEST_F(ProfileWrite, NextSaveRemovesTemporariesLeftByAKilledWriter) {
+  WriteFile(file, "[s]\r\nk=1\r\n");
+  struct Row {
+    const char* name;
+    bool removed;
+  } rows[] = {
+      {".write.ini.Ab12Cd", true},   // ours, as mkstemp names it
+      {".write.ini.zzzzzz", true},
+      {".other.ini.Ab12Cd", false},  // another file's
+      {".write.ini.Ab12C", false},   // not a name mkstemp makes
+      {".write.ini.Ab12C-", false},
+      {"write.ini.Ab12Cd", false},
+      {".write.ini.bak", false},
+  };
+  for (const Row& row : rows) WriteFile(root.path() + "/" + row.name, "[s]\r\nk=customer data\r\n");
+  const std::string directory = root.path() + "/.write.ini.Zz99Zz";  // not a file at all
+  ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+
+  EXPECT_TRUE(WritePrivateProfileStringA("s", "k", "2", file.c_str()));
+  EXPECT_EQ(OnDisk(file), "[s]\r\nk=2\r\n");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(::access((root.path() + "/" + row.name).c_str(), F_OK) != 0, row.removed);
+  }
+  EXPECT_EQ(::access(directory.c_str(), F_OK), 0);
+}
+
 }  // namespace
