@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,8 +169,11 @@ void RemoveStaleTemporaries(int directory_fd, const std::string& target) {
 
 enum class Sync { Now, Later };
 
-// Replaces `target` with `bytes` through a temporary file beside it; with
-// Sync::Now the data and then the rename are forced to disk.
+// Replaces `target` with `bytes` through a temporary file beside it. With
+// Sync::Now the new file and then its name are forced to disk before the call
+// returns; the data is forced after the rename, so that one journal commit
+// carries both (ext4 writes the data of a file renamed over another before the
+// rename commits).
 bool ReplaceFile(int directory_fd, const std::string& target, const std::string& bytes, mode_t mode,
                  Sync sync, struct stat& written) {
   const std::string directory = DirectoryOf(target);
@@ -176,13 +181,13 @@ bool ReplaceFile(int directory_fd, const std::string& target, const std::string&
   FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!out.valid()) return Fail(errno);
   if (::fchmod(out.get(), mode) != 0 || !WriteAll(out.get(), bytes) ||
-      (sync == Sync::Now && ::fsync(out.get()) != 0) || ::rename(temporary.c_str(), target.c_str()) != 0) {
+      ::rename(temporary.c_str(), target.c_str()) != 0) {
     const int error_number = errno;
     ::unlink(temporary.c_str());
     return Fail(error_number);
   }
   if (::fstat(out.get(), &written) != 0) written = {};
-  if (sync == Sync::Now) ::fsync(directory_fd);
+  if (sync == Sync::Now && (::fsync(out.get()) != 0 || ::fsync(directory_fd) != 0)) return Fail(errno);
   return true;
 }
 
@@ -229,6 +234,11 @@ struct CachedFile {
   std::shared_ptr<ProfileDocument> document;  // the file with the pending edits applied
   std::vector<ProfileEdit> pending;            // in the order they were made
   std::size_t held_bytes = 0;
+  // While both watches stand and no event came, the file is as it was read and
+  // a read needs no stat.
+  int file_watch = -1, directory_watch = -1;
+  bool trusted = false;
+  bool unwatchable = false;  // a symbolic link, or on a file system whose changes may go unseen
 };
 
 // Far more than the program's own files need; beyond it, files without pending
@@ -239,9 +249,15 @@ constexpr std::size_t kMaxCachedBytes = 8u << 20;
 // that its pending list stays short.
 constexpr std::size_t kMaxPendingEdits = 1024;
 
+struct Watches {
+  int fd = -2;  // -2: not made yet, -1: none to be had
+  std::unordered_map<int, std::vector<std::string>> paths;  // watch -> cached paths it guards
+};
+
 struct Store {
   std::mutex mutex;
   std::unordered_map<std::string, CachedFile> files;
+  Watches watches;
   std::size_t held_bytes = 0;
   std::set<std::string> unsynced;  // written since the last flush, not yet forced to disk
   bool write_through = false;      // in a forked child, and once the exit flush has run
@@ -249,6 +265,7 @@ struct Store {
 };
 
 Store& TheStore();
+void TrustNothing(Store& store);
 
 bool FlushFile(Store& store, const std::string& path, CachedFile& file, Sync sync) {
   if (file.pending.empty()) return true;
@@ -260,11 +277,19 @@ bool FlushFile(Store& store, const std::string& path, CachedFile& file, Sync syn
   bool exists = false;
   struct stat st {};
   std::string bytes;
-  if (!ReadCurrent(target, exists, st, bytes)) return false;
+  const bool unchanged_on_disk =
+      file.document != nullptr &&
+      (::stat(target.c_str(), &st) == 0
+           ? S_ISREG(st.st_mode) && file.on_disk && file.signature == FileSignature::Of(st)
+           : errno == ENOENT && !file.on_disk);
+  if (unchanged_on_disk) {
+    exists = file.on_disk;
+  } else if (!ReadCurrent(target, exists, st, bytes)) {
+    return false;
+  }
   std::shared_ptr<ProfileDocument> merged;
   bool changed = true;
-  if (file.document != nullptr && exists == file.on_disk &&
-      (!exists || file.signature == FileSignature::Of(st))) {
+  if (unchanged_on_disk) {
     merged = file.document;  // already this very version with the pending edits on it
   } else {
     // Another process wrote the file since: our edits go onto its version.
@@ -319,6 +344,12 @@ void AfterForkInParent() { TheStore().mutex.unlock(); }
 void AfterForkInChild() {
   Store& store = TheStore();
   store.write_through = true;
+  // The change queue is shared with the parent: events read here would be lost
+  // to it. The child makes its own when it needs one.
+  if (store.watches.fd >= 0) ::close(store.watches.fd);
+  store.watches = Watches{};
+  for (auto& [path, file] : store.files) file.file_watch = file.directory_watch = -1;
+  TrustNothing(store);
   store.mutex.unlock();
 }
 
@@ -332,8 +363,121 @@ Store& TheStore() {
   return *store;
 }
 
+// Change notification, so that a read of an unchanged file costs no stat. It is
+// trusted only where the kernel sees every change: a regular file, named without
+// a symbolic link, on a local file system.
+bool LocalFileSystem(const std::string& path) {
+  struct statfs fs {};
+  if (::statfs(path.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0x01021994:  // tmpfs
+    case 0xF2F52010:  // f2fs
+      return true;
+    default:
+      return false;
+  }
+}
+
+struct WatchPair {
+  int file = -1, directory = -1;
+};
+
+void Release(Store& store, int watch, const std::string& path) {
+  if (watch < 0) return;
+  const auto it = store.watches.paths.find(watch);
+  if (it == store.watches.paths.end()) return;
+  auto& paths = it->second;
+  if (const auto found = std::find(paths.begin(), paths.end(), path); found != paths.end()) paths.erase(found);
+  if (paths.empty()) {
+    ::inotify_rm_watch(store.watches.fd, watch);
+    store.watches.paths.erase(it);
+  }
+}
+
+// Set up before the file is read, so that no change after the read goes unseen.
+WatchPair AddWatches(Store& store, const std::string& path) {
+  if (store.watches.fd == -2) store.watches.fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (store.watches.fd < 0) return {};
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !LocalFileSystem(path)) return {};
+  WatchPair pair;
+  pair.file = ::inotify_add_watch(store.watches.fd, path.c_str(),
+                                  IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF);
+  pair.directory = ::inotify_add_watch(store.watches.fd, DirectoryOf(path).c_str(),
+                                       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                           IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+  // A watch no cached file holds yet is held for this path now, and let go in Attach.
+  for (const int watch : {pair.file, pair.directory}) {
+    if (watch >= 0) store.watches.paths[watch].push_back(path);
+  }
+  if (pair.file < 0 || pair.directory < 0) {
+    Release(store, pair.file, path);
+    Release(store, pair.directory, path);
+    return {};
+  }
+  return pair;
+}
+
+// Hands the watches set up for this read to the cached file, in place of its old ones.
+void Attach(Store& store, const std::string& path, CachedFile& file, WatchPair pair) {
+  const WatchPair old{file.file_watch, file.directory_watch};
+  file.file_watch = pair.file;
+  file.directory_watch = pair.directory;
+  file.trusted = pair.file >= 0;
+  Release(store, old.file, path);
+  Release(store, old.directory, path);
+}
+
+void Detach(Store& store, const std::string& path, CachedFile& file) {
+  Attach(store, path, file, {});
+  file.trusted = false;
+}
+
+void TrustNothing(Store& store) {
+  for (auto& [path, file] : store.files) file.trusted = false;
+}
+
+// Every file a pending event names, or its directory names, is read anew.
+void DrainEvents(Store& store) {
+  if (store.watches.fd < 0) return;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(store.watches.fd, buffer, sizeof buffer);
+    if (got <= 0) {
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && errno != EAGAIN) {
+        // The queue cannot be read: from now on every read looks at the file.
+        ::close(store.watches.fd);
+        store.watches.fd = -1;
+        store.watches.paths.clear();
+        for (auto& [path, file] : store.files) file.file_watch = file.directory_watch = -1;
+        TrustNothing(store);
+      }
+      return;
+    }
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->mask & IN_Q_OVERFLOW) {
+        TrustNothing(store);
+        continue;
+      }
+      const auto it = store.watches.paths.find(event->wd);
+      if (it == store.watches.paths.end()) continue;
+      for (const std::string& path : it->second) {
+        if (const auto file = store.files.find(path); file != store.files.end()) file->second.trusted = false;
+      }
+      if (event->mask & IN_IGNORED) store.watches.paths.erase(it);
+    }
+  }
+}
+
 void Forget(Store& store, const std::string& path) {
   if (const auto it = store.files.find(path); it != store.files.end()) {
+    Detach(store, path, it->second);
     store.held_bytes -= it->second.held_bytes;
     store.files.erase(it);
   }
@@ -346,6 +490,7 @@ void Account(Store& store, const std::string& keep, CachedFile& file) {
   if (store.files.size() <= kMaxCachedFiles && store.held_bytes <= kMaxCachedBytes) return;
   for (auto it = store.files.begin(); it != store.files.end();) {
     if (it->second.pending.empty() && it->first != keep) {
+      Detach(store, it->first, it->second);
       store.held_bytes -= it->second.held_bytes;
       it = store.files.erase(it);
     } else {
@@ -359,9 +504,27 @@ enum class View { Ready, Missing, Unreadable };
 // Brings the cached view of `path` up to the file on disk now, with this
 // process's pending edits applied again when the file changed.
 View Refresh(Store& store, const std::string& path, CachedFile*& found) {
+  DrainEvents(store);
+  if (const auto it = store.files.find(path);
+      it != store.files.end() && it->second.trusted && it->second.document != nullptr) {
+    found = &it->second;
+    return View::Ready;
+  }
+  const auto cached = store.files.find(path);
+  const bool unwatchable = cached != store.files.end() && cached->second.unwatchable;
+  const WatchPair watches = unwatchable ? WatchPair{} : AddWatches(store, path);
+  const auto keep_watches = [&](CachedFile& file) {
+    Attach(store, path, file, watches);
+    file.unwatchable = watches.file < 0 && store.watches.fd >= 0;
+  };
+  const auto drop_watches = [&] {
+    Release(store, watches.file, path);
+    Release(store, watches.directory, path);
+  };
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
+    drop_watches();
     Fail(EISDIR);
     return View::Unreadable;
   }
@@ -369,6 +532,7 @@ View Refresh(Store& store, const std::string& path, CachedFile*& found) {
   if (it != store.files.end() && it->second.document != nullptr &&
       (exists ? it->second.on_disk && it->second.signature == FileSignature::Of(st)
               : !it->second.on_disk)) {
+    keep_watches(it->second);
     found = &it->second;
     return View::Ready;
   }
@@ -378,7 +542,10 @@ View Refresh(Store& store, const std::string& path, CachedFile*& found) {
     bool still_there = false;
     std::string bytes;
     struct stat now {};
-    if (!ReadCurrent(path, still_there, now, bytes)) return View::Unreadable;
+    if (!ReadCurrent(path, still_there, now, bytes)) {
+      drop_watches();
+      return View::Unreadable;
+    }
     if (still_there) {
       document = std::make_shared<ProfileDocument>(ProfileDocument::Parse(std::move(bytes)));
       signature = FileSignature::Of(now);
@@ -386,6 +553,7 @@ View Refresh(Store& store, const std::string& path, CachedFile*& found) {
   }
   const bool has_pending = it != store.files.end() && !it->second.pending.empty();
   if (document == nullptr && !has_pending) {
+    drop_watches();
     Forget(store, path);
     return View::Missing;
   }
@@ -395,6 +563,7 @@ View Refresh(Store& store, const std::string& path, CachedFile*& found) {
   if (document == nullptr) document = std::make_shared<ProfileDocument>();
   for (const ProfileEdit& edit : file.pending) Apply(*document, edit);
   file.document = std::move(document);
+  keep_watches(file);
   Account(store, path, file);
   found = &store.files[path];
   return View::Ready;
@@ -552,6 +721,7 @@ void ForgetCachedProfiles() {
   // A file whose edits could not be written keeps them.
   for (auto it = store.files.begin(); it != store.files.end();) {
     if (it->second.pending.empty()) {
+      Detach(store, it->first, it->second);
       store.held_bytes -= it->second.held_bytes;
       it = store.files.erase(it);
     } else {

@@ -2,6 +2,7 @@
 // QSettings), each held to the same contract: a read sees what is on disk now, a
 // back-end sees its own writes, a flush leaves the whole file on disk, synced, with
 // every key it did not change, and a change made on disk by another process is kept.
+// Every flush replaces the file whole and forces it and its folder to disk, as ours does.
 // Prints the median of each workload per back-end and its ratio to the fastest.
 #include <INIReader.h>
 #define SI_NO_CONVERSION  // bytes in, bytes out, as our layer keeps them
@@ -52,18 +53,26 @@ Stamp StampOf(const std::string& path) {
   return {true, st.st_ino, st.st_size, st.st_mtim};
 }
 
-// The sync every back-end's flush ends with, as ours does: the file, then its folder.
-void SyncFileAndFolder(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+void SyncFolder(const std::string& path) {
   const int folder = ::open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
   }
+}
+
+// A save as ours makes it, so that no back-end's flush can leave a torn file:
+// a temporary beside the file renamed over it, then the file and its folder
+// forced to disk.
+void SaveWhole(const std::string& path, const std::string& bytes) {
+  std::string temporary = fs::path(path).parent_path().string() + "/.save.XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) std::exit(1);
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                       ::rename(temporary.c_str(), path.c_str()) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) std::exit(1);
+  SyncFolder(path);
 }
 
 struct Edit {
@@ -122,7 +131,6 @@ class CachingBackend : public Backend {
     Entry& entry = Current(file);
     if (entry.pending.empty()) return;
     Save(entry, file);
-    SyncFileAndFolder(file);
     entry.pending.clear();
     entry.stamp = StampOf(file);
   }
@@ -177,7 +185,9 @@ class SimpleIniBackend final : public CachingBackend<CSimpleIniA> {
       entry.document = Load(file);
       for (const Edit& edit : entry.pending) Apply(entry, edit);
     }
-    entry.document->SaveFile(file.c_str());
+    std::string bytes;
+    entry.document->Save(bytes);
+    SaveWhole(file, bytes);
   }
 };
 
@@ -234,7 +244,7 @@ class InihBackend final : public CachingBackend<INIReader> {
       bytes += "[" + section + "]\r\n";
       for (const auto& [key, value] : parsed.entries[section]) bytes += key + "=" + value + "\r\n";
     }
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    SaveWhole(file, bytes);
   }
 };
 
@@ -252,8 +262,10 @@ class QSettingsBackend final : public Backend {
   void Flush(const std::string& file) override {
     Entry& entry = files_[file];
     if (entry.settings == nullptr) return;
-    entry.settings->sync();  // merges with the file as it is now, then replaces it
-    SyncFileAndFolder(file);
+    // Merges with the file as it is now, then replaces it through a temporary
+    // file that it forces to disk before the rename.
+    entry.settings->sync();
+    SyncFolder(file);
     entry.stamp = StampOf(file);
   }
   void Reset() override { files_.clear(); }
@@ -376,7 +388,26 @@ struct Folder {
 
 using Clock = std::chrono::steady_clock;
 
+// Earlier rounds' files and deletions are forced to disk before a timed part, so
+// that no back-end pays for another's journal.
+void SettleDisk(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::syncfs(fd);
+    ::close(fd);
+  }
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+double CpuSeconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The CPU time of the last timed part, beside its wall time.
+double last_cpu_seconds = 0;
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -408,8 +439,10 @@ double StartupRound(Backend& backend, const std::string& root, int round) {
   backend.Reset();
   const std::vector<Lookup> reads = StartupReads();
   const std::string value = std::to_string(round);
+  SettleDisk(root);
 
   const auto start = Clock::now();
+  const double cpu_start = CpuSeconds();
   std::size_t read_bytes = 0;
   for (const Lookup& read : reads) {
     read_bytes += backend.Read(read.settings ? settings : data, read.section, read.key).size();
@@ -422,6 +455,7 @@ double StartupRound(Backend& backend, const std::string& root, int round) {
     backend.Flush(save);
   }
   const double seconds = Seconds(Clock::now() - start);
+  last_cpu_seconds = CpuSeconds() - cpu_start;
   if (read_bytes == 0) std::exit(1);
   backend.Reset();
   Expect(backend.Read(saves[2], "Product Info (Vexa)", "entry 29"), value, backend.Name(),
@@ -433,6 +467,7 @@ double StartupRound(Backend& backend, const std::string& root, int round) {
 
 struct LargeFileTimes {
   double first_read, thousand_reads, hundred_flushed_writes;
+  double cpu[3];
 };
 
 LargeFileTimes LargeFileRound(Backend& backend, const std::string& root, bool with_writes,
@@ -440,28 +475,36 @@ LargeFileTimes LargeFileRound(Backend& backend, const std::string& root, bool wi
   const std::string file = root + "/large-" + std::to_string(round) + ".ini";
   WriteBytes(file, LargeFile());
   backend.Reset();
+  SettleDisk(root);
   LargeFileTimes times{};
 
   auto start = Clock::now();
+  double cpu_start = CpuSeconds();
   const std::string first = backend.Read(file, "big", "key9999");
   times.first_read = Seconds(Clock::now() - start);
+  times.cpu[0] = CpuSeconds() - cpu_start;
   Expect(first, "value number 9999", backend.Name(), "first read");
 
   std::vector<std::string> keys;
   for (int i = 0; i < 1000; ++i) keys.push_back("key" + std::to_string(i * 10));
   start = Clock::now();
+  cpu_start = CpuSeconds();
   std::size_t read_bytes = 0;
   for (const std::string& key : keys) read_bytes += backend.Read(file, "big", key).size();
   times.thousand_reads = Seconds(Clock::now() - start);
+  times.cpu[1] = CpuSeconds() - cpu_start;
   if (read_bytes == 0) std::exit(1);
 
   if (with_writes) {
+    SettleDisk(root);
     start = Clock::now();
+    cpu_start = CpuSeconds();
     for (int i = 0; i < 100; ++i) {
       backend.Write(file, "big", "key" + std::to_string(i * 97), "changed " + std::to_string(i));
       backend.Flush(file);
     }
     times.hundred_flushed_writes = Seconds(Clock::now() - start);
+    times.cpu[2] = CpuSeconds() - cpu_start;
     backend.Reset();
     Expect(backend.Read(file, "big", "key9603"), "changed 99", backend.Name(), "flushed write");
     Expect(backend.Read(file, "big", "key9998"), "value number 9998", backend.Name(),
@@ -490,36 +533,53 @@ int main(int argc, char** argv) {
                              "10,000-key file: first read", "10,000-key file: 1,000 reads after it",
                              "10,000-key file: 100 writes, each flushed"};
   std::vector<std::vector<double>> samples(backends.size() * kRows);
-  // Rounds interleave the back-ends so that a slow moment of the machine hits them alike.
+  std::vector<std::vector<double>> cpu_samples(backends.size() * kRows);
+  // Rounds interleave the back-ends, each round starting with the next one, so that
+  // a slow moment of the machine hits them alike.
   for (int round = 0; round < rounds; ++round) {
-    for (std::size_t b = 0; b < backends.size(); ++b) {
+    for (std::size_t turn = 0; turn < backends.size(); ++turn) {
+      const std::size_t b = (turn + static_cast<std::size_t>(round)) % backends.size();
       const std::string root = folder.path + "/" + std::to_string(b) + "-" + std::to_string(round);
-      samples[b * kRows + 0].push_back(StartupRound(*backends[b], root, round));
+      // The start-up is short and rests on a few syncs: more samples of it.
+      for (int repeat = 0; repeat < 3; ++repeat) {
+        samples[b * kRows + 0].push_back(StartupRound(*backends[b], root, 3 * round + repeat));
+        cpu_samples[b * kRows + 0].push_back(last_cpu_seconds);
+      }
       const LargeFileTimes times = LargeFileRound(*backends[b], root, round % 2 == 0, round);
       samples[b * kRows + 1].push_back(times.first_read);
       samples[b * kRows + 2].push_back(times.thousand_reads);
-      if (round % 2 == 0) samples[b * kRows + 3].push_back(times.hundred_flushed_writes);
+      cpu_samples[b * kRows + 1].push_back(times.cpu[0]);
+      cpu_samples[b * kRows + 2].push_back(times.cpu[1]);
+      if (round % 2 == 0) {
+        samples[b * kRows + 3].push_back(times.hundred_flushed_writes);
+        cpu_samples[b * kRows + 3].push_back(times.cpu[2]);
+      }
       backends[b]->Reset();
       fs::remove_all(root);
     }
   }
 
-  std::printf("median of %d rounds (writes: %d rounds); ratio to the fastest back-end\n\n", rounds,
-              (rounds + 1) / 2);
-  std::printf("%-52s", "workload");
-  for (const auto& backend : backends) std::printf(" | %-24s", backend->Name());
-  std::printf("\n");
-  for (int row = 0; row < kRows; ++row) {
-    std::vector<double> medians;
-    for (std::size_t b = 0; b < backends.size(); ++b) medians.push_back(Median(samples[b * kRows + row]));
-    const double fastest = *std::min_element(medians.begin(), medians.end());
-    std::printf("%-52s", rows[row]);
-    for (const double median : medians) {
-      char cell[64];
-      std::snprintf(cell, sizeof cell, "%9.1f us  x%.2f", median * 1e6, median / fastest);
-      std::printf(" | %-24s", cell);
-    }
+  std::printf("median of %d rounds (start-up: %d, writes: %d); wall time, ratio to the fastest back-end\n\n",
+              rounds, 3 * rounds, (rounds + 1) / 2);
+  const auto table = [&](const std::vector<std::vector<double>>& all) {
+    std::printf("%-52s", "workload");
+    for (const auto& backend : backends) std::printf(" | %-24s", backend->Name());
     std::printf("\n");
-  }
+    for (int row = 0; row < kRows; ++row) {
+      std::vector<double> medians;
+      for (std::size_t b = 0; b < backends.size(); ++b) medians.push_back(Median(all[b * kRows + row]));
+      const double fastest = *std::min_element(medians.begin(), medians.end());
+      std::printf("%-52s", rows[row]);
+      for (const double median : medians) {
+        char cell[64];
+        std::snprintf(cell, sizeof cell, "%9.1f us  x%.2f", median * 1e6, median / fastest);
+        std::printf(" | %-24s", cell);
+      }
+      std::printf("\n");
+    }
+  };
+  table(samples);
+  std::printf("\nCPU time of the same parts (the rest of the wall time is waiting for the disk)\n\n");
+  table(cpu_samples);
   return 0;
 }

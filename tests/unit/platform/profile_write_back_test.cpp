@@ -78,6 +78,8 @@ TEST_F(ProfileWriteBack, EditsLandOnWhatAnotherProcessWrote) {
 }
 
 TEST_F(ProfileWriteBack, ChildProcessReadsWhatItsParentWrote) {
+  WriteFile(file, "[s]\r\n");  // an existing file, whose edits wait for a flush
+  ASSERT_EQ(Read("k"), "(none)");
   ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "parent", file.c_str()));
   const pid_t child = ::fork();
   if (child == 0) ::_exit(ReadFile(file) == "[s]\r\nk=parent\r\n" ? 0 : 1);

@@ -231,6 +231,7 @@ TEST_F(ProfileWrite, NextSaveRemovesTemporariesLeftByAKilledWriter) {
       {".write.ini.zzzzzz", true},
       {".other.ini.Ab12Cd", false},  // another file's
       {".write.ini.Ab12C", false},   // not a name mkstemp makes
+      {".write.ini.Ab12Cd7", false},
       {".write.ini.Ab12C-", false},
       {"write.ini.Ab12Cd", false},
       {".write.ini.bak", false},
