@@ -92,10 +92,9 @@ class ProfileDocument {
   mutable std::vector<std::uint32_t> entries_;  // lines with "=" under a header, in file order
   // Open addressing over the first header of each name, 1 + its index.
   mutable std::vector<std::uint32_t> header_slots_;
-  // For large sections searched more than once: open addressing over the first
+  // For sections of many keys, made when first searched: open addressing over the first
   // entry of each key, 1 + its index.
   mutable std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> key_slots_;
-  mutable std::uint32_t last_searched_header_ = 0xFFFFFFFF;
 };
 
 // Blanks as the profile parser trims them from names and values in a file

@@ -25,7 +25,8 @@ namespace platform {
 inline constexpr std::size_t kMaxProfileFileBytes = 64u << 20;
 
 // Calls `read` with the file as this process sees it (the file on disk now with
-// this process's pending edits on top), or with nullptr when there is none.
+// this process's pending edits on top), or with nullptr when there is none. It
+// runs under the cache's lock, so it must not call the profile layer itself.
 void ReadProfileFile(const std::string& path,
                      const std::function<void(const ProfileDocument*)>& read);
 

@@ -13,9 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ProfileDocument document = platform::ProfileDocument::Parse(std::string(bytes));
   if (document.Serialize() != bytes) std::abort();  // parsing alone changes nothing
 
+  // A copy indexed whole answers as the original, which indexes as it is asked.
+  platform::ProfileDocument indexed = document;
+  indexed.FullyIndex();
   for (const std::string_view section : document.SectionNames()) {
     for (const std::string_view key : document.KeyNames(section)) {
-      if (!document.Value(section, key)) std::abort();
+      const auto value = document.Value(section, key);
+      if (!value || indexed.Value(section, key) != value) std::abort();
     }
   }
 
