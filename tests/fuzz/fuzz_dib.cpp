@@ -13,6 +13,13 @@
 #include "pages/side_bitmap.h"
 #include "platform/dialog/scripted_player.h"
 #include "resources/control_ids.h"
+#include "resources/program_resources.h"
+
+// The program's pages are found through its module, as after the program's start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::SetResourceModule(&resources::ProgramResources());
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = "/tmp/fuzz_dib_" + std::to_string(getpid()) + ".bmp";
