@@ -1,0 +1,1 @@
+#include "tests/unit/app/app_fixture.h"
