@@ -71,12 +71,14 @@ class QtTour::Player : public QObject {
 
   TourReport Report() const {
     TourReport report{pictures_, problems_, {}};
+    std::map<int, std::string> unused;  // by line
     for (const auto& [key, queue] : answers_.pages) {
       const std::size_t used = used_.count(key) != 0 ? used_.at(key) : 0;
       for (std::size_t i = used; i < queue.size(); ++i) {
-        report.unused.push_back("line " + std::to_string(queue[i].line) + ": page " + PageName(key) + " did not show");
+        unused[queue[i].line] = "line " + std::to_string(queue[i].line) + ": page " + PageName(key) + " did not show";
       }
     }
+    for (auto& [line, text] : unused) report.unused.push_back(std::move(text));
     return report;
   }
 
