@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVEXA_FUZZ=ON -DVEXA_BENCH=OFF
+  -DVEXA_FUZZ=ON -DVEXA_BENCH=OFF -DVEXA_WERROR=ON
 cmake --build build-fuzz --target fuzzers
 shopt -s nullglob
 for fuzzer in build-fuzz/tests/fuzz/fuzz_*; do

@@ -85,7 +85,7 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_WERROR=ON
 cmake --build "$build_dir"
 bash tests/e2e/private_cups.sh start "$private_cups"
 private_folder=$(readlink "$private_cups")

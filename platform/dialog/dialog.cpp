@@ -6,6 +6,8 @@ namespace platform {
 
 namespace {
 DialogBackend* g_backend = nullptr;
+bool g_quit_posted = false;
+int g_quit_code = 0;
 }  // namespace
 
 DialogBackend* SetDialogBackend(DialogBackend* backend) {
@@ -17,6 +19,7 @@ DialogBackend* SetDialogBackend(DialogBackend* backend) {
 DialogBackend* CurrentDialogBackend() { return g_backend; }
 
 INT_PTR DialogBoxParam(Dialog* owner, int template_id, DialogProc proc, void* param) {
+  if (g_quit_posted) return 0;
   if (g_backend == nullptr || !proc || resources::FindDialogTemplate(template_id) == nullptr) return -1;
   return g_backend->RunModal(owner, template_id, std::move(proc), param);
 }
@@ -40,6 +43,20 @@ void BeginWaitCursor() {
 
 void EndWaitCursor() {
   if (g_backend != nullptr) g_backend->SetWaitCursor(false);
+}
+
+void PostQuitMessage(int exit_code) {
+  g_quit_posted = true;
+  g_quit_code = exit_code;
+}
+
+bool QuitPosted() { return g_quit_posted; }
+
+int PostedExitCode() { return g_quit_code; }
+
+void ClearPostedQuit() {
+  g_quit_posted = false;
+  g_quit_code = 0;
 }
 
 INT_PTR SimpleMessageDialogProc(Dialog& dialog, const DialogMessage& message) {

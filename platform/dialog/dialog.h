@@ -152,6 +152,16 @@ void PumpEvents();
 void BeginWaitCursor();
 void EndWaitCursor();
 
+// A page that ends the program posts the quit request, as PostQuitMessage
+// does. From then on no modal window is shown: DialogBoxParam and MessageBoxA
+// return 0 at once, as a modal loop does when it meets the quit message, and
+// the program's main loop ends with the code.
+void PostQuitMessage(int exit_code);
+[[nodiscard]] bool QuitPosted();
+[[nodiscard]] int PostedExitCode();
+// Forgets a posted quit (a test, or a new run in the same process).
+void ClearPostedQuit();
+
 // The simple message-dialog procedure of the small message dialogs: a button
 // ends the dialog with its id, closing it ends it with 2.
 INT_PTR SimpleMessageDialogProc(Dialog& dialog, const DialogMessage& message);

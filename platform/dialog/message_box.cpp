@@ -8,7 +8,7 @@ namespace platform {
 
 int MessageBoxA(void* owner, const char* text, const char* caption, unsigned type) {
   DialogBackend* backend = CurrentDialogBackend();
-  if (backend == nullptr) return 0;
+  if (backend == nullptr || QuitPosted()) return 0;
   return backend->ShowMessageBox(static_cast<Dialog*>(owner), text != nullptr ? text : "",
                                  caption != nullptr ? caption : "Error", type);
 }

@@ -62,7 +62,8 @@ void CheckNormalised(int (*check)(const char*), void (*format)(const char*, char
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto text = ExactText(data, size);
-  userinfo::IsValidEmailAddress(text.get());
+  // The e-mail machine has no normaliser: only that it ends on any input counts.
+  static_cast<void>(userinfo::IsValidEmailAddress(text.get()));
   CheckNormalised(userinfo::IsValidUsZipCode, userinfo::FormatUsZipCode, 10, IsZipLayout,
                   text.get());
   CheckNormalised(userinfo::IsValidCanadianPostalCode, userinfo::FormatCanadianPostalCode, 7,

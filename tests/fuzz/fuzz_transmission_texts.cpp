@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string status = bytes.substr(0, middle).c_str();
   const std::string reply = middle == std::string::npos ? "" : bytes.substr(middle + 1).c_str();
 
-  transmit::LeadingNumber(bytes);
+  static_cast<void>(transmit::LeadingNumber(bytes));
   const std::int32_t library_result = size > 0 && data[0] == 'E' ? transmit::LeadingNumber(reply) : 0;
   transmit::ResultText text;
   const int result = transmit::InternetResultText(library_result, status.c_str(), reply.c_str(), text);

@@ -227,3 +227,24 @@ TEST(SimpleMessageDialogProc, ButtonEndsWithItsIdAndCloseWithTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PostQuitMessage, NoModalWindowIsShownOnceTheQuitIsPosted) {
+  ScriptedPlayer player;
+  player.OnPage(resources::kDialogAllFieldsRequired).Click(resources::kIdOk);
+  platform::PostQuitMessage(0);
+  EXPECT_TRUE(platform::QuitPosted());
+  EXPECT_EQ(platform::DialogBoxParam(nullptr, resources::kDialogAllFieldsRequired,
+                                     platform::SimpleMessageDialogProc, nullptr),
+            0);
+  EXPECT_EQ(platform::MessageBoxA(nullptr, "text", nullptr, platform::kMbOk), 0);
+  EXPECT_TRUE(player.Pages().empty());
+  EXPECT_TRUE(player.MessageBoxes().empty());
+  platform::ClearPostedQuit();
+  EXPECT_EQ(platform::DialogBoxParam(nullptr, resources::kDialogAllFieldsRequired,
+                                     platform::SimpleMessageDialogProc, nullptr),
+            1);
+}
+
+}  // namespace
