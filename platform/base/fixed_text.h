@@ -53,10 +53,14 @@ class FixedText {
   void Clear() { data_[0] = '\0'; }
 
   // Re-validates the buffer after a C interface wrote into data(): terminates it
-  // and drops a UTF-8 sequence that the writer split at the end.
+  // and drops a UTF-8 sequence that the writer split at the end. Only a text
+  // that fills the buffer can have been cut; a shorter one is kept byte for
+  // byte, as a text in another code page may end in any byte.
   std::size_t Settle() {
     data_[N - 1] = '\0';
-    const std::size_t length = Utf8CompleteLength(std::string_view(data_, std::strlen(data_)));
+    const std::size_t written = std::strlen(data_);
+    if (written < N - 1) return written;
+    const std::size_t length = Utf8CompleteLength(std::string_view(data_, written));
     data_[length] = '\0';
     return length;
   }

@@ -130,6 +130,9 @@ TEST(FixedText, CutsAtLimitWithoutSplittingCharacters) {
   std::memcpy(text.data(), "abcdef\xE2", 8);  // what a C call leaves when it cuts a sequence
   EXPECT_EQ(text.Settle(), 6u);
   EXPECT_EQ(text.view(), "abcdef");
+  std::memcpy(text.data(), "caf\xE9", 5);  // not cut: a text in another code page ends as written
+  EXPECT_EQ(text.Settle(), 4u);
+  EXPECT_EQ(text.view(), "caf\xE9");
 }
 
 }  // namespace
