@@ -15,6 +15,7 @@
 #include "platform/dialog/qt/qt_page.h"
 #include "resources/control_ids.h"
 #include "settings/registration_context.h"
+#include "tests/support/program_resources.h"
 #include "tests/support/temp_root.h"
 #include "userinfo/user_info_page.h"
 
@@ -127,6 +128,7 @@ class PagesQtTest : public QObject {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   platform::QtDialogBackend backend(argc, argv);
+  testing_support::ProgramResources program_resources;
   PagesQtTest test;
   return QTest::qExec(&test, argc, argv);
 }
