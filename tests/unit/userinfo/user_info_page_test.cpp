@@ -26,9 +26,9 @@ constexpr char kCountries[] =
     "United Kingdom=GBR\r\n"
     "United States=USA\r\n"
     "[USA]\r\n"
+    "New York=NY\r\n"
     "Alaska=AK\r\n"
     "New Mexico=NM\r\n"
-    "New York=NY\r\n"
     "[CAN]\r\n"
     "British Columbia=BC\r\n";
 
@@ -106,7 +106,7 @@ TEST_F(UserInfoPageTest, TheFormStartsFromTheRecord) {
     int gender_selection;
   };
   const Row rows[] = {
-      {"New York", 2, "female", 2},
+      {"New York", 0, "female", 2},
       {"", -1, "", 0},  // no state: the customer must choose one
       {"Atlantis", -1, "bogus", 0},
   };
@@ -121,7 +121,8 @@ TEST_F(UserInfoPageTest, TheFormStartsFromTheRecord) {
     EXPECT_EQ(Show(), PageResult::RegisterLater);
     const platform::PageRecord& page = player_.Pages().back();
     const platform::PageSnapshot& start = page.at_start;
-    EXPECT_EQ(start[kFormState].items, (std::vector<std::string>{"Alaska", "New Mexico", "New York"}));
+    EXPECT_EQ(start[kFormState].items, (std::vector<std::string>{"New York", "Alaska", "New Mexico"}))
+        << "the states in the file's order";
     EXPECT_EQ(start[kFormState].selection, row.state_selection);
     EXPECT_EQ(start[kFormGender].items, (std::vector<std::string>{" ", "Male", "Female", "Decline to state"}));
     EXPECT_EQ(start[kFormGender].selection, row.gender_selection);
