@@ -22,7 +22,8 @@ std::string_view CommandBeforePlaceholder(std::string_view command) {
 
 }  // namespace
 
-platform::LONG QueryRegistryDefault(platform::HKEY root, const char* sub_key, platform::FixedText<260>& output) {
+platform::LONG QueryRegistryDefault(platform::HKEY root, const char* sub_key,
+                                    platform::FixedText<260>& output) {
   platform::HKEY key = nullptr;
   const platform::LONG opened = platform::RegOpenKeyExA(root, sub_key, 0, platform::kKeyQueryValue, &key);
   if (opened != platform::kErrorSuccess) return opened;

@@ -47,14 +47,16 @@ class LocationPage {
     }
     context_ = params->context;
     ApplyBackRule(page, *params);
-    FormatWindowText(&page, resources::kLocationPrivacyNotice, {context_->dialog_settings.company_name.view()});
+    FormatWindowText(&page, resources::kLocationPrivacyNotice,
+                     {context_->dialog_settings.company_name.view()});
     // The list is offered in the file's order; a list of the sorted style orders it itself.
     settings::FillLocationCombo(
         settings::kCountriesSection, [&] { page.ComboReset(kCountryList); },
         [&](const char* name) { page.ComboAdd(kCountryList, name); });
     const settings::UserInfo& user = context_->user_info;
     remembered_country = user.country_display_name;
-    page.ComboSetSelection(kCountryList, page.ComboFindExact(kCountryList, -1, user.country_display_name.view()));
+    page.ComboSetSelection(kCountryList,
+                           page.ComboFindExact(kCountryList, -1, user.country_display_name.view()));
   }
 
   INT_PTR OnCommand(Dialog& page, const DialogMessage& message) {
@@ -86,7 +88,8 @@ class LocationPage {
     settings::UserInfo& user = context_->user_info;
     const int chosen = page.ComboSelection(kCountryList);
     if (chosen >= 0) {
-      user.country_display_name = page.ComboItemText(kCountryList, chosen, decltype(user.country_display_name)::kCapacity);
+      user.country_display_name =
+          page.ComboItemText(kCountryList, chosen, decltype(user.country_display_name)::kCapacity);
     }
     if (platform::CompareIgnoringCase(user.country_display_name.view(), remembered_country.view()) != 0) {
       // Another country's states do not apply: empty them before the form shows.
@@ -95,7 +98,8 @@ class LocationPage {
       user.state.Clear();
       const char* data_file = context_->data_file_path.c_str();
       settings::WriteText(settings::kUserInfoSection, "state", user.state.view(), data_file);
-      settings::WriteText(settings::kUserInfoSection, "state abbr", user.state_abbreviation.view(), data_file);
+      settings::WriteText(settings::kUserInfoSection, "state abbr", user.state_abbreviation.view(),
+                          data_file);
     }
     settings::LookupAbbreviation(settings::kCountriesSection, user.country_display_name.c_str(),
                                  user.country_abbreviation);

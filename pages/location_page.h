@@ -14,7 +14,8 @@ namespace pages {
 // record and the data file when the country changed since the page was set up;
 // Back (888, shown when `show_back` is non-zero) and Register Later (2) store
 // nothing. Failed without a context.
-PageResult ShowLocationPage(platform::Dialog* parent, std::int32_t show_back, settings::RegistrationContext* context);
+PageResult ShowLocationPage(platform::Dialog* parent, std::int32_t show_back,
+                            settings::RegistrationContext* context);
 
 // Forgets the country remembered at the last set-up, as at program start.
 void ResetLocationPageState();

@@ -80,8 +80,8 @@ int LoadPrivacyText(Dialog& page, int edit_id) {
     Report(nullptr, "GetFileSize failed!");
     return 0;
   }
-  const std::size_t wanted = std::min(static_cast<unsigned long long>(size),
-                                      static_cast<unsigned long long>(kLargestPrivacyText));
+  const std::size_t wanted =
+      std::min(static_cast<unsigned long long>(size), static_cast<unsigned long long>(kLargestPrivacyText));
   const std::unique_ptr<char[]> buffer(new (std::nothrow) char[wanted + 1]);
   if (!buffer) {
     Report(nullptr, "GlobalAlloc failed!");

@@ -22,8 +22,8 @@ namespace {
 using platform::Dialog;
 using platform::DialogEvent;
 using platform::DialogMessage;
-using platform::INT_PTR;
 using platform::FixedText;
+using platform::INT_PTR;
 
 constexpr char kIntroSection[] = "intro dialog";
 constexpr char kUpdatesKeyword[] = "#IDS_INTRO_UPDATES#";
@@ -113,7 +113,8 @@ void SetUpGreeting(Dialog& page, const settings::DialogSettings& names) {
     page.SetText(resources::kWelcomeGreeting, platform::LoadStringText(resources::kIdsShortGreeting));
     FormatWindowText(&page, resources::kWelcomeGreeting, {names.company_name.view()});
   } else {
-    FormatWindowText(&page, resources::kWelcomeGreeting, {names.company_name.view(), names.brand_name.view()});
+    FormatWindowText(&page, resources::kWelcomeGreeting,
+                     {names.company_name.view(), names.brand_name.view()});
   }
 }
 
@@ -146,11 +147,13 @@ class WelcomePage {
       for (const AgeButton& button : kAgeButtons) page.SetCheck(button.id, platform::kUnchecked);
       first_showing = false;
     } else {
-      for (const AgeButton& button : kAgeButtons) page.SetCheck(button.id, CheckState(context_->user_info.*button.flag));
+      for (const AgeButton& button : kAgeButtons)
+        page.SetCheck(button.id, CheckState(context_->user_info.*button.flag));
       page.Enable(resources::kIdOk, true);
     }
     const char* settings_path = context_->settings_path.c_str();
-    if (platform::GetPrivateProfileIntA(settings::kClientProgramSection, "Adult Product", 0, settings_path) != 0) {
+    if (platform::GetPrivateProfileIntA(settings::kClientProgramSection, "Adult Product", 0, settings_path) !=
+        0) {
       ShowAndEnable(page, resources::kAgeAdultForChild, false);
     }
   }

@@ -50,8 +50,10 @@ class ContactPreferencesPage {
   void SetUp(Dialog& page, settings::RegistrationContext* context) {
     if (!pages::StartPage(page, context, bitmap_)) return;
     context_ = context;
-    pages::FormatWindowText(&page, resources::kContactCompanyText, {context->dialog_settings.company_name.view()});
-    for (const ContactBox& box : kContactBoxes) page.SetCheck(box.id, pages::CheckState(context->user_info.*box.flag));
+    pages::FormatWindowText(&page, resources::kContactCompanyText,
+                            {context->dialog_settings.company_name.view()});
+    for (const ContactBox& box : kContactBoxes)
+      page.SetCheck(box.id, pages::CheckState(context->user_info.*box.flag));
   }
 
   INT_PTR OnCommand(Dialog& page, int id) {
@@ -78,7 +80,8 @@ class ContactPreferencesPage {
     WriteUserInfo(user, data_file, settings::SourceKind::IniFile);
     settings::FlushFile(data_file);
     // The key is never created: on a machine without it nothing is set, and nothing is said.
-    settings::SetApplicationListValue(*context_, "3rdPartyActive", static_cast<std::uint32_t>(user.vuvozeri_rental));
+    settings::SetApplicationListValue(*context_, "3rdPartyActive",
+                                      static_cast<std::uint32_t>(user.vuvozeri_rental));
   }
 
   pages::SideBitmap bitmap_;

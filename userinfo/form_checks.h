@@ -25,16 +25,16 @@ struct FormField {
 // its check reads it with.
 struct FormEntries {
   std::string country_abbreviation;
-  FormField email;      // at most 255 characters
+  FormField email;       // at most 255 characters
   FormField first_name;  // these five at most 63
   FormField last_name;
   FormField address;
   FormField city;
   FormField state;
   bool state_is_list = false;  // only a drop-down list of states is required
-  FormField zip_code;  // at most 63 for the required test
-  std::string zip_code_text;  // at most 15 for its format
-  std::string phone;          // at most 31
+  FormField zip_code;          // at most 63 for the required test
+  std::string zip_code_text;   // at most 15 for its format
+  std::string phone;           // at most 31
 };
 
 // True when the e-mail question must be asked: the address is empty (or its

@@ -224,7 +224,9 @@ class UserInfoPage {
   [[nodiscard]] FormEntries ReadEntries(const Dialog& page) const {
     FormEntries entries;
     entries.country_abbreviation = context_->user_info.country_abbreviation.str();
-    const auto field = [&](int id, std::size_t buffer) { return FormField{IsUsable(page, id), page.GetText(id, buffer)}; };
+    const auto field = [&](int id, std::size_t buffer) {
+      return FormField{IsUsable(page, id), page.GetText(id, buffer)};
+    };
     entries.email = field(resources::kFormEmail, 256);
     entries.first_name = field(resources::kFormFirstName, 64);
     entries.last_name = field(resources::kFormLastName, 64);
@@ -233,7 +235,8 @@ class UserInfoPage {
     entries.state = field(resources::kFormState, 64);
     entries.state_is_list = IsDropDownList(page, resources::kFormState);
     entries.zip_code = field(resources::kFormZipCode, 64);
-    entries.zip_code_text = page.GetText(resources::kFormZipCode, decltype(settings::UserInfo::zip_code)::kCapacity);
+    entries.zip_code_text =
+        page.GetText(resources::kFormZipCode, decltype(settings::UserInfo::zip_code)::kCapacity);
     entries.phone = page.GetText(resources::kFormPhone, decltype(settings::UserInfo::phone)::kCapacity);
     return entries;
   }
@@ -289,7 +292,8 @@ PageResult RunUserInfoPage(Dialog* parent, pages::NavigationAction /*direction*/
                            settings::RegistrationContext* context) {
   if (context == nullptr) return PageResult::Failed;
   UserInfoPage page;
-  return pages::RunPage(parent, FormVariant(context->user_info.country_abbreviation.view()), std::ref(page), context);
+  return pages::RunPage(parent, FormVariant(context->user_info.country_abbreviation.view()), std::ref(page),
+                        context);
 }
 
 void ResetUserInfoPageState() { email_declined = false; }

@@ -116,8 +116,8 @@ std::optional<std::string> FindProgram(const std::string& name) {
   for (;;) {
     const std::size_t colon = directories.find(':');
     // An empty entry of $PATH is the current directory.
-    const std::string_view directory = colon == 0 || directories.empty() ? std::string_view(".")
-                                                                          : directories.substr(0, colon);
+    const std::string_view directory =
+        colon == 0 || directories.empty() ? std::string_view(".") : directories.substr(0, colon);
     std::string candidate(directory);
     candidate.append(1, '/').append(name);
     if (IsExecutableFile(candidate)) return candidate;

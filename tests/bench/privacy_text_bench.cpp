@@ -18,7 +18,8 @@ namespace {
 
 std::string PolicyText(std::size_t bytes) {
   std::string text;
-  while (text.size() < bytes) text += "We keep what you tell us for the registration of your product only.\r\n";
+  while (text.size() < bytes)
+    text += "We keep what you tell us for the registration of your product only.\r\n";
   text.resize(bytes);
   return text;
 }
@@ -35,8 +36,8 @@ void LoadIntoQtEdit(benchmark::State& state) {
   std::filesystem::current_path(folder);
   std::ofstream("privacy.txt", std::ios::binary) << PolicyText(static_cast<std::size_t>(state.range(0)));
   platform::Dialog* page = platform::CreateDialogParam(
-      nullptr, resources::kDialogPrivacy, [](platform::Dialog&, const platform::DialogMessage&) { return platform::INT_PTR{1}; },
-      nullptr);
+      nullptr, resources::kDialogPrivacy,
+      [](platform::Dialog&, const platform::DialogMessage&) { return platform::INT_PTR{1}; }, nullptr);
   for (auto _ : state) {
     benchmark::DoNotOptimize(pages::LoadPrivacyText(*page, resources::kPrivacyText));
     QApplication::processEvents();
@@ -45,21 +46,31 @@ void LoadIntoQtEdit(benchmark::State& state) {
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(LoadIntoQtEdit)->Arg(64 << 10)->Arg(1 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadIntoQtEdit)
+    ->Arg(64 << 10)
+    ->Arg(1 << 20)
+    ->Arg(50 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The same sizes laid out whole, as a page without the limit would: the cost the limit avoids.
 void LayOutWholeText(benchmark::State& state) {
   const std::string text = PolicyText(static_cast<std::size_t>(state.range(0)));
   platform::Dialog* page = platform::CreateDialogParam(
-      nullptr, resources::kDialogPrivacy, [](platform::Dialog&, const platform::DialogMessage&) { return platform::INT_PTR{1}; },
-      nullptr);
+      nullptr, resources::kDialogPrivacy,
+      [](platform::Dialog&, const platform::DialogMessage&) { return platform::INT_PTR{1}; }, nullptr);
   for (auto _ : state) {
     page->SetText(resources::kPrivacyText, text);
     QApplication::processEvents();
   }
   platform::DestroyDialog(page);
 }
-BENCHMARK(LayOutWholeText)->Arg(1 << 20)->Arg(8 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LayOutWholeText)
+    ->Arg(1 << 20)
+    ->Arg(8 << 20)
+    ->Arg(50 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -44,7 +44,9 @@ void WhenShown(int template_id, std::function<void(QtPage&)> act) {
   });
 }
 
-QWidget* Control(QtPage& page, int id) { return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id)); }
+QWidget* Control(QtPage& page, int id) {
+  return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id));
+}
 
 }  // namespace
 
@@ -68,7 +70,8 @@ class PagesQtTest : public QObject {
   }
 
   void theFieldAtFaultGetsTheKeyboardWithItsTextSelected() {
-    testing_support::WriteFile(root_->File("cou_sta.ini"), "[countries]\nUnited States=USA\n[USA]\nNew York=NY\n");
+    testing_support::WriteFile(root_->File("cou_sta.ini"),
+                               "[countries]\nUnited States=USA\n[USA]\nNew York=NY\n");
     context_.user_info.country_abbreviation = "USA";
     context_.user_info.email = "ann@example.com";
     context_.user_info.first_name = "2nd";
@@ -83,7 +86,8 @@ class PagesQtTest : public QObject {
       QCOMPARE(first_name->selectedText(), QStringLiteral("2nd"));
       QTest::mouseClick(Control(form, resources::kIdcBack), Qt::LeftButton);
     });
-    QCOMPARE(userinfo::RunUserInfoPage(nullptr, pages::NavigationAction::Forward, &context_), pages::PageResult::Back);
+    QCOMPARE(userinfo::RunUserInfoPage(nullptr, pages::NavigationAction::Forward, &context_),
+             pages::PageResult::Back);
   }
 
   void theChildStopPageShowsOverTheHiddenWelcomePageAndEndsTheProgram() {
@@ -103,8 +107,9 @@ class PagesQtTest : public QObject {
   }
 
   void theRewardLinkIsUnderlinedDarkBlue() {
-    testing_support::WriteFile(context_.settings_path.str(),
-                               "[thankyou dialog]\nactivate=1\nurl text=<b>Get it</b>\nurl=https://example.com\n");
+    testing_support::WriteFile(
+        context_.settings_path.str(),
+        "[thankyou dialog]\nactivate=1\nurl text=<b>Get it</b>\nurl=https://example.com\n");
     WhenShown(resources::kDialogThankYou, [](QtPage& page) {
       auto* link = qobject_cast<QLabel*>(Control(page, resources::kRewardLink));
       QVERIFY(link != nullptr);

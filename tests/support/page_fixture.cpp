@@ -46,7 +46,8 @@ const platform::PageRecord& PageTest::Page(int template_id, std::size_t showing)
 
 std::size_t PageTest::Showings(int template_id) const {
   std::size_t count = 0;
-  for (const platform::PageRecord& record : player_.Pages()) count += record.template_id == template_id ? 1 : 0;
+  for (const platform::PageRecord& record : player_.Pages())
+    count += record.template_id == template_id ? 1 : 0;
   return count;
 }
 

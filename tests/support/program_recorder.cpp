@@ -50,9 +50,11 @@ bool HasChild() {
 std::string WriteArgumentRecorder(const std::string& directory, std::string_view name, int exit_code) {
   const std::string program = directory + "/" + std::string(name);
   // The record appears whole or not at all.
-  WriteScript(program, "#!/bin/sh\n"
-                       "printf '%s\\0' \"$@\" > \"$0.args.part\" && mv \"$0.args.part\" \"$0.args\"\n"
-                       "exit " + std::to_string(exit_code) + "\n");
+  WriteScript(program,
+              "#!/bin/sh\n"
+              "printf '%s\\0' \"$@\" > \"$0.args.part\" && mv \"$0.args.part\" \"$0.args\"\n"
+              "exit " +
+                  std::to_string(exit_code) + "\n");
   return program;
 }
 
@@ -74,6 +76,8 @@ std::optional<std::vector<std::string>> RecordedArguments(const std::string& pro
   return arguments;
 }
 
-bool ChildProcessesRemain() { return !WaitUntil([] { return !HasChild(); }); }
+bool ChildProcessesRemain() {
+  return !WaitUntil([] { return !HasChild(); });
+}
 
 }  // namespace testing_support

@@ -37,7 +37,9 @@ class LocationPageTest : public testing_support::PageTest {
     context_.user_info.state_display_name = "New York";
     context_.user_info.state_abbreviation = "NY";
   }
-  PageResult Show(std::int32_t show_back = 1) { return pages::ShowLocationPage(nullptr, show_back, &context_); }
+  PageResult Show(std::int32_t show_back = 1) {
+    return pages::ShowLocationPage(nullptr, show_back, &context_);
+  }
   [[nodiscard]] const platform::PageSnapshot& Start() const { return Page(kDialogLocation).at_start; }
 };
 
@@ -170,7 +172,8 @@ TEST_F(LocationPageTest, ThePrivacyPageShowsOverTheHiddenLocationPage) {
       .Click(kIdOk);
   player_.OnPage(kDialogPrivacy)
       .Inspect([&](platform::Dialog&) {
-        hidden_meanwhile = !location->IsVisible(platform::kDialogItself) && !location->IsEnabled(platform::kDialogItself);
+        hidden_meanwhile =
+            !location->IsVisible(platform::kDialogItself) && !location->IsEnabled(platform::kDialogItself);
       })
       .Click(kIdOk);
   player_.OnPage(kDialogPrivacy).PressEscape();
@@ -200,7 +203,8 @@ class PrivacyTextTest : public testing_support::PageTest {
 
 TEST_F(PrivacyTextTest, WhateverTheFileHoldsThePageShowsAndCloses) {
   std::string large;
-  for (int i = 0; large.size() < 50u * 1024 * 1024; ++i) large += "Line " + std::to_string(i) + " of the policy.\r\n";
+  for (int i = 0; large.size() < 50u * 1024 * 1024; ++i)
+    large += "Line " + std::to_string(i) + " of the policy.\r\n";
   // The cut at 1 MiB would fall inside this character.
   std::string straddling(1024 * 1024 - 1, 'x');
   straddling += "\xE2\x82\xAC and more";
@@ -214,9 +218,10 @@ TEST_F(PrivacyTextTest, WhateverTheFileHoldsThePageShowsAndCloses) {
   };
   const Row rows[] = {
       {"one line without a line end", Kind::Bytes, "Privacy matters.", "Privacy matters.", nullptr},
-      {"bytes of another code page, and markup", Kind::Bytes, "Caf\xE9 <b>&amp;</b> \xFF\xFE", "Caf\xE9 <b>&amp;</b> \xFF\xFE",
+      {"bytes of another code page, and markup", Kind::Bytes, "Caf\xE9 <b>&amp;</b> \xFF\xFE",
+       "Caf\xE9 <b>&amp;</b> \xFF\xFE", nullptr},
+      {"a zero byte ends the text", Kind::Bytes, testing_support::Bytes("text\0binary\x01\x02"), "text",
        nullptr},
-      {"a zero byte ends the text", Kind::Bytes, testing_support::Bytes("text\0binary\x01\x02"), "text", nullptr},
       {"a zero byte first", Kind::Bytes, testing_support::Bytes("\0after"), "", nullptr},
       {"50 MB", Kind::Bytes, large, large.substr(0, 1024 * 1024), nullptr},
       {"a character at the cut", Kind::Bytes, straddling, std::string(1024 * 1024 - 1, 'x'), nullptr},

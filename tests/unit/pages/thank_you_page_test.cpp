@@ -87,8 +87,10 @@ TEST_F(ClosingPageTest, TheTemplateFollowsHowTheRegistrationWasSent) {
   };
   const Row rows[] = {
       {"", kDialogThankYou, "Registration Successful!\n\nYour copy of Planner is now registered!"},
-      {"0 ;successful printing", kDialogThankYouPrinted, "Registration Printed Successfully!\n\nBe sure to mail"},
-      {"ENOPRINTER ;any text at all", kDialogThankYouPrinted, "Registration Printed Successfully!\n\nBe sure to mail"},
+      {"0 ;successful printing", kDialogThankYouPrinted,
+       "Registration Printed Successfully!\n\nBe sure to mail"},
+      {"ENOPRINTER ;any text at all", kDialogThankYouPrinted,
+       "Registration Printed Successfully!\n\nBe sure to mail"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.print_result);
@@ -163,7 +165,9 @@ TEST_F(ClosingPageTest, WhenTheOpenerFailsTheRegisteredBrowserGetsTheLinkAsOneAr
     Arguments expected;   // what the browser receives
   };
   const Row rows[] = {
-      {"quoted placeholder, options after it dropped", "BROWSER -osint -url \"%1\" --after", {"-osint", "-url", link}},
+      {"quoted placeholder, options after it dropped",
+       "BROWSER -osint -url \"%1\" --after",
+       {"-osint", "-url", link}},
       {"bare placeholder", "BROWSER %1 -x", {link}},
       {"no placeholder: the link is appended", "BROWSER --new-window", {"--new-window", link}},
       {"a quoted placeholder wins over an earlier bare one", "BROWSER -a%1 \"%1\"", {"-a%1", link}},
@@ -207,7 +211,8 @@ TEST_F(ClosingPageTest, WithoutAUsableRegistrationTheOpenersAnswerStands) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     if (row.type != nullptr) SetClassDefault(".htm", row.type);
-    if (row.command != nullptr) SetClassDefault((std::string(row.type) + "\\shell\\open\\command").c_str(), row.command);
+    if (row.command != nullptr)
+      SetClassDefault((std::string(row.type) + "\\shell\\open\\command").c_str(), row.command);
     EXPECT_EQ(pages::LaunchBrowser(link.c_str(), platform::kSwShowNormal), row.expected);
   }
   EXPECT_FALSE(std::filesystem::exists(link + ".args"));
@@ -217,9 +222,11 @@ TEST_F(ClosingPageTest, RegistryDefaultsAreReadOnlyWhenTheyAreTexts) {
   SetClassDefault(".htm", "htmlfile");
   SetClassDefault("long", std::string(300, 'x'));
   platform::HKEY key = nullptr;
-  ASSERT_EQ(platform::RegCreateKeyExA(HKEY_CLASSES_ROOT, "number", platform::kKeyAllAccess, &key, nullptr), 0);
+  ASSERT_EQ(platform::RegCreateKeyExA(HKEY_CLASSES_ROOT, "number", platform::kKeyAllAccess, &key, nullptr),
+            0);
   const std::uint32_t one = 1;
-  ASSERT_EQ(platform::RegSetValueExA(key, nullptr, platform::kRegDword, reinterpret_cast<const unsigned char*>(&one), 4),
+  ASSERT_EQ(platform::RegSetValueExA(key, nullptr, platform::kRegDword,
+                                     reinterpret_cast<const unsigned char*>(&one), 4),
             0);
   platform::RegCloseKey(key);
   struct Row {
@@ -248,7 +255,8 @@ TEST_F(ClosingPageTest, TheFinalOfferPageClosesItselfOrOnFinish) {
     PageResult result;
   };
   const Row rows[] = {
-      {"left alone", [](platform::PageScript& s) { s.FireTimer(pages::kFinalOfferTimer); }, PageResult::RegisterLater},
+      {"left alone", [](platform::PageScript& s) { s.FireTimer(pages::kFinalOfferTimer); },
+       PageResult::RegisterLater},
       {"Finish", [](platform::PageScript& s) { s.PressEnter(); }, PageResult::Next},
       {"Escape", [](platform::PageScript& s) { s.PressEscape(); }, PageResult::RegisterLater},
       {"the close box", [](platform::PageScript& s) { s.CloseWindow(); }, PageResult::RegisterLater},
@@ -275,9 +283,10 @@ TEST_F(ClosingPageTest, TheOfferPictureIsCentredWhateverTheSideBitmapSettingsSay
   testing_support::WriteFile(root_.path() + "/offer.bmp", testing_support::BuildBmp(picture));
   for (const char* file : {"offer.bmp", "missing.bmp"}) {
     SCOPED_TRACE(file);
-    WriteSettings(std::string("[bitmap]\nactivate=1\nhorizontal=LEFT\nvertical=TOP\nfill background=1\nred index=0\n"
-                              "[Vexa Client Program Info]\nAOL Bitmap=") +
-                  file + "\n");
+    WriteSettings(
+        std::string("[bitmap]\nactivate=1\nhorizontal=LEFT\nvertical=TOP\nfill background=1\nred index=0\n"
+                    "[Vexa Client Program Info]\nAOL Bitmap=") +
+        file + "\n");
     player_.OnPage(kDialogFinalOffer).Paint().FireTimer(pages::kFinalOfferTimer);
     EXPECT_EQ(pages::ShowFinalOfferPage(nullptr, &context_), PageResult::RegisterLater);
     const platform::Image& canvas = player_.Pages().back().canvases.at(kIdcSideBitmap);

@@ -88,8 +88,8 @@ TEST_F(WelcomePageTest, GreetingAndTitleOfEitherTemplate) {
   const Row rows[] = {
       {"no intro section", "", "", kDialogWelcome, "Completing Installation of Planner",
        "Thank you for purchasing a product from Quintarbel."},
-      {"with a brand", "[intro dialog]\nactivate=1\n", "Vexa", kDialogWelcomeOffers, "Registration for Planner",
-       "Thank you for purchasing a product from Quintarbel, a brand of Vexa."},
+      {"with a brand", "[intro dialog]\nactivate=1\n", "Vexa", kDialogWelcomeOffers,
+       "Registration for Planner", "Thank you for purchasing a product from Quintarbel, a brand of Vexa."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -114,7 +114,8 @@ TEST_F(WelcomePageTest, TheAgeChoiceIsStoredWhenNextIsPressed) {
     const char* flags;  // as stored, "12 years or younger" first
   };
   const Row rows[] = {
-      {"13 or older", [](platform::PageScript& s) { s.Click(kAge13OrOlder).PressEnter(); }, PageResult::Next, "010"},
+      {"13 or older", [](platform::PageScript& s) { s.Click(kAge13OrOlder).PressEnter(); }, PageResult::Next,
+       "010"},
       {"an adult for a child", [](platform::PageScript& s) { s.Click(kAgeAdultForChild).Click(kIdOk); },
        PageResult::Next, "001"},
       {"a choice, then Escape", [](platform::PageScript& s) { s.Click(kAge13OrOlder).PressEscape(); },
@@ -137,10 +138,14 @@ TEST_F(WelcomePageTest, TheAgeChoiceIsStoredWhenNextIsPressed) {
 TEST_F(WelcomePageTest, AChildIsStoredThenSentAwayAndTheProgramEnds) {
   bool welcome_hidden = false;
   platform::Dialog* welcome = nullptr;
-  player_.OnPage(kDialogWelcome).Inspect([&](platform::Dialog& page) { welcome = &page; }).Click(kAge12OrYounger).Click(kIdOk);
+  player_.OnPage(kDialogWelcome)
+      .Inspect([&](platform::Dialog& page) { welcome = &page; })
+      .Click(kAge12OrYounger)
+      .Click(kIdOk);
   player_.OnPage(kDialogChildStop)
       .Inspect([&](platform::Dialog&) {
-        welcome_hidden = !welcome->IsVisible(platform::kDialogItself) && !welcome->IsEnabled(platform::kDialogItself);
+        welcome_hidden =
+            !welcome->IsVisible(platform::kDialogItself) && !welcome->IsEnabled(platform::kDialogItself);
         EXPECT_EQ(AgeFlags(), "100") << "stored before the child stop page shows";
       })
       .Click(kIdCancel);

@@ -1,15 +1,15 @@
 // Starting programs: the Windows splitting of a command line, arguments that
 // arrive byte for byte with no shell in between, the Windows-like answers for
 // programs that cannot run, and no started program left behind.
-#include <gtest/gtest.h>
+#include "platform/process/process.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/process/process.h"
 #include "platform/system/system_info.h"
 #include "tests/support/program_recorder.h"
 #include "tests/support/temp_root.h"
@@ -27,8 +27,16 @@ using Arguments = std::vector<std::string>;
 Arguments HostileArguments(const std::string& marker) {
   std::string every_byte;
   for (int c = 1; c < 256; ++c) every_byte.push_back(static_cast<char>(c));
-  return {"; touch " + marker, "$(touch " + marker + ")", "`touch " + marker + "`", "a b\tc",
-          "\"quoted\" 'single'", "back\\slash\\", "", "--option", "\xff\xfe not UTF-8", every_byte};
+  return {"; touch " + marker,
+          "$(touch " + marker + ")",
+          "`touch " + marker + "`",
+          "a b\tc",
+          "\"quoted\" 'single'",
+          "back\\slash\\",
+          "",
+          "--option",
+          "\xff\xfe not UTF-8",
+          every_byte};
 }
 
 TEST(SplitCommandLine, FollowsTheWindowsRules) {
@@ -120,7 +128,8 @@ TEST_F(ProcessTest, WinExecAnswersForProgramsThatCannotRun) {
 TEST_F(ProcessTest, ShellExecuteGivesTheOpenerTheFileAsItsOneArgument) {
   const std::string opener = WriteArgumentRecorder(root_.path(), "opener");
   UseOpener(opener);
-  const std::string link = "https://example.com/a b?x=1&y=\"2\";touch " + marker_ + " $(touch " + marker_ + ")";
+  const std::string link =
+      "https://example.com/a b?x=1&y=\"2\";touch " + marker_ + " $(touch " + marker_ + ")";
   EXPECT_GT(platform::ShellExecuteA(nullptr, "open", link.c_str(), nullptr, nullptr, kSwShowNormal), 32);
   EXPECT_EQ(RecordedArguments(opener), Arguments{link});
   EXPECT_FALSE(std::filesystem::exists(marker_));
@@ -150,7 +159,8 @@ TEST_F(ProcessTest, ShellExecuteReportsAnOpenerThatCouldNotOpen) {
     const std::string name = "opener" + std::to_string(n++);
     UseOpener(row.opener_exit < 0 ? root_.path() + "/missing-opener"
                                   : WriteArgumentRecorder(root_.path(), name, row.opener_exit));
-    const std::intptr_t answer = platform::ShellExecuteA(nullptr, row.verb, row.file, nullptr, nullptr, kSwShowNormal);
+    const std::intptr_t answer =
+        platform::ShellExecuteA(nullptr, row.verb, row.file, nullptr, nullptr, kSwShowNormal);
     if (row.expected == 0) {
       EXPECT_GT(answer, 32);
     } else {
@@ -160,14 +170,16 @@ TEST_F(ProcessTest, ShellExecuteReportsAnOpenerThatCouldNotOpen) {
 }
 
 TEST_F(ProcessTest, ShellExecuteStartsTheOpenerInTheGivenDirectory) {
-  WriteScript(root_.File("opener"), "#!/bin/sh\npwd > \"$0.where.part\" && mv \"$0.where.part\" \"$0.where\"\n");
+  WriteScript(root_.File("opener"),
+              "#!/bin/sh\npwd > \"$0.where.part\" && mv \"$0.where.part\" \"$0.where\"\n");
   UseOpener(root_.path() + "/opener");
   const std::string folder = root_.File("work/place");
   std::filesystem::create_directories(folder);
   EXPECT_GT(platform::ShellExecuteA(nullptr, "open", "x", nullptr, folder.c_str(), kSwShowNormal), 32);
   EXPECT_EQ(testing_support::ReadWhenPresent(root_.path() + "/opener.where"), folder + "\n");
-  EXPECT_EQ(platform::ShellExecuteA(nullptr, "open", "x", nullptr, (folder + "/missing").c_str(), kSwShowNormal),
-            platform::kSeErrPathNotFound);
+  EXPECT_EQ(
+      platform::ShellExecuteA(nullptr, "open", "x", nullptr, (folder + "/missing").c_str(), kSwShowNormal),
+      platform::kSeErrPathNotFound);
 }
 
 TEST_F(ProcessTest, AnOpenerStillRunningCountsAsOpenedAndIsNotWaitedFor) {
@@ -175,7 +187,8 @@ TEST_F(ProcessTest, AnOpenerStillRunningCountsAsOpenedAndIsNotWaitedFor) {
   WriteScript(root_.File("opener"),
               "#!/bin/sh\necho $$ > \"$0.pid.part\" && mv \"$0.pid.part\" \"$0.pid\"\nexec sleep 120\n");
   UseOpener(root_.path() + "/opener");
-  EXPECT_GT(platform::ShellExecuteA(nullptr, "open", "https://example.com", nullptr, nullptr, kSwShowNormal), 32);
+  EXPECT_GT(platform::ShellExecuteA(nullptr, "open", "https://example.com", nullptr, nullptr, kSwShowNormal),
+            32);
   const std::optional<std::string> pid_text = testing_support::ReadWhenPresent(root_.path() + "/opener.pid");
   ASSERT_TRUE(pid_text.has_value());
   const pid_t pid = static_cast<pid_t>(std::stol(*pid_text));

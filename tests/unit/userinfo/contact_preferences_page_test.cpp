@@ -34,13 +34,16 @@ class ContactPageTest : public testing_support::PageTest {
 
   static void CreateAppListKey() {
     platform::HKEY key = nullptr;
-    ASSERT_EQ(platform::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppListKey, platform::kKeyAllAccess, &key, nullptr), 0);
+    ASSERT_EQ(
+        platform::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kAppListKey, platform::kKeyAllAccess, &key, nullptr),
+        0);
     platform::RegCloseKey(key);
   }
   // "3rdPartyActive", or -1 when it is not set.
   static long long ThirdPartyActive() {
     platform::HKEY key = nullptr;
-    if (platform::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAppListKey, 0, platform::kKeyQueryValue, &key) != 0) return -1;
+    if (platform::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kAppListKey, 0, platform::kKeyQueryValue, &key) != 0)
+      return -1;
     std::uint32_t value = 0;
     platform::DWORD size = sizeof value;
     const platform::LONG read = platform::RegQueryValueExA(key, "3rdPartyActive", nullptr,
@@ -59,7 +62,8 @@ TEST_F(ContactPageTest, LeavingStoresTheBoxesAtOnce) {
     player_.OnPage(kDialogContactPreferences).Click(kRentalMail).Click(kContactPhone).Click(button);
     EXPECT_EQ(Show(), pages::AsPageResult(button));
     const platform::PageSnapshot& start = player_.Pages().back().at_start;
-    for (const int box : {kContactEmail, kContactMail, kContactPhone, kRentalEmail, kRentalMail, kRentalPhone}) {
+    for (const int box :
+         {kContactEmail, kContactMail, kContactPhone, kRentalEmail, kRentalMail, kRentalPhone}) {
       EXPECT_EQ(start[box].check, platform::kChecked) << box;
     }
     EXPECT_EQ(start[kContactCompanyText].text.substr(0, 24), "Quintarbel often notifie");

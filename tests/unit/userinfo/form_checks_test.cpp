@@ -19,9 +19,9 @@ TEST(FormVariant, ChosenByTheCountryIgnoringLetterCase) {
     int dialog;
   };
   const Row rows[] = {
-      {"USA", kDialogFormUsa},    {"usa", kDialogFormUsa},     {"CAN", kDialogFormCanada},
-      {"DEU", kDialogFormGermany}, {"fra", kDialogFormFrance},  {"FXX", kDialogFormFrance},
-      {"GBR", kDialogFormOther},  {"", kDialogFormOther},      {"US", kDialogFormOther},
+      {"USA", kDialogFormUsa},     {"usa", kDialogFormUsa},    {"CAN", kDialogFormCanada},
+      {"DEU", kDialogFormGermany}, {"fra", kDialogFormFrance}, {"FXX", kDialogFormFrance},
+      {"GBR", kDialogFormOther},   {"", kDialogFormOther},     {"US", kDialogFormOther},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.country);
@@ -91,7 +91,8 @@ TEST(FirstMissingField, TheFirstEmptyOrNumberFieldInOrder) {
        kFormFirstName},
       {"then the last name",
        [](FormEntries& e) {
-         for (FormField* field : {&e.last_name, &e.address, &e.city, &e.state, &e.zip_code}) field->text.clear();
+         for (FormField* field : {&e.last_name, &e.address, &e.city, &e.state, &e.zip_code})
+           field->text.clear();
        },
        kFormLastName},
       {"then the address",
@@ -147,15 +148,18 @@ TEST(CheckFieldFormats, ChecksInOrderAndStoresZipAndPhoneAsTheyWereRead) {
     const char* stored_phone;
   };
   const Row rows[] = {
-      {"all accepted and normalised", "USA", "", "123456789", "(800) 555-1212", 0, 0, "12345-6789", "800-555-1212"},
+      {"all accepted and normalised", "USA", "", "123456789", "(800) 555-1212", 0, 0, "12345-6789",
+       "800-555-1212"},
       {"lower-case country is checked too", "usa", "a@b.cc", " 12345 ", "1-800-555-1212", 0, 0, "12345",
        "800-555-1212"},
-      {"bad e-mail first: nothing stored", "USA", "ann@host", "1234", "x", kDialogBadEmail, kFormEmail, "old", "old"},
+      {"bad e-mail first: nothing stored", "USA", "ann@host", "1234", "x", kDialogBadEmail, kFormEmail, "old",
+       "old"},
       {"bad zip code", "USA", "", "1234", "x", kDialogBadZipCode, kFormZipCode, "1234", "old"},
       {"bad phone after a good zip code", "USA", "", "12345 - 6789", "555-1212", kDialogBadPhone, kFormPhone,
        "12345-6789", "555-1212"},
       {"Canadian postal code", "CAN", "", "v6w-1c3", "800.555.1212", 0, 0, "V6W 1C3", "800-555-1212"},
-      {"bad Canadian postal code", "CAN", "", "D6W 1C3", "", kDialogBadPostalCode, kFormZipCode, "D6W 1C3", "old"},
+      {"bad Canadian postal code", "CAN", "", "D6W 1C3", "", kDialogBadPostalCode, kFormZipCode, "D6W 1C3",
+       "old"},
       {"other countries as typed", "DEU", "", "D-10115 x", "+49 30 1234", 0, 0, "D-10115 x", "+49 30 1234"},
       {"no country: as typed", "", "", "abc", "abc", 0, 0, "abc", "abc"},
       {"empty fields pass", "USA", "", "", "", 0, 0, "", ""},

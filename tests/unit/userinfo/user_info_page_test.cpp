@@ -124,7 +124,8 @@ TEST_F(UserInfoPageTest, TheFormStartsFromTheRecord) {
     EXPECT_EQ(start[kFormState].items, (std::vector<std::string>{"New York", "Alaska", "New Mexico"}))
         << "the states in the file's order";
     EXPECT_EQ(start[kFormState].selection, row.state_selection);
-    EXPECT_EQ(start[kFormGender].items, (std::vector<std::string>{" ", "Male", "Female", "Decline to state"}));
+    EXPECT_EQ(start[kFormGender].items,
+              (std::vector<std::string>{" ", "Male", "Female", "Decline to state"}));
     EXPECT_EQ(start[kFormGender].selection, row.gender_selection);
     EXPECT_EQ(start[kFormFirstName].text, "Ann");
     EXPECT_EQ(start[kFormZipCode].text, "12345-6789");
@@ -147,19 +148,19 @@ TEST_F(UserInfoPageTest, EachCheckFailsOnceThenTheFormIsAccepted) {
       {"first name missing", [](platform::PageScript&) {}, kDialogAllFieldsRequired, kFormFirstName},
       {"first name a number", [](platform::PageScript& s) { s.Type(kFormFirstName, "2nd"); },
        kDialogAllFieldsRequired, kFormFirstName},
-      {"last name missing", [](platform::PageScript& s) { s.Type(kFormFirstName, "Ann"); }, kDialogAllFieldsRequired,
-       kFormLastName},
-      {"address missing", [](platform::PageScript& s) { s.Type(kFormLastName, "Lee"); }, kDialogAllFieldsRequired,
-       kFormAddress},
-      {"city missing", [](platform::PageScript& s) { s.Type(kFormAddress, "1 Main St"); }, kDialogAllFieldsRequired,
-       kFormCity},
-      {"state missing", [](platform::PageScript& s) { s.Type(kFormCity, "Albany"); }, kDialogAllFieldsRequired,
-       kFormState},
+      {"last name missing", [](platform::PageScript& s) { s.Type(kFormFirstName, "Ann"); },
+       kDialogAllFieldsRequired, kFormLastName},
+      {"address missing", [](platform::PageScript& s) { s.Type(kFormLastName, "Lee"); },
+       kDialogAllFieldsRequired, kFormAddress},
+      {"city missing", [](platform::PageScript& s) { s.Type(kFormAddress, "1 Main St"); },
+       kDialogAllFieldsRequired, kFormCity},
+      {"state missing", [](platform::PageScript& s) { s.Type(kFormCity, "Albany"); },
+       kDialogAllFieldsRequired, kFormState},
       {"zip code missing", [](platform::PageScript& s) { s.Choose(kFormState, "New York"); },
        kDialogAllFieldsRequired, kFormZipCode},
       {"e-mail address malformed",
-       [](platform::PageScript& s) { s.Type(kFormZipCode, "1234").Type(kFormEmail, "ann@host"); }, kDialogBadEmail,
-       kFormEmail},
+       [](platform::PageScript& s) { s.Type(kFormZipCode, "1234").Type(kFormEmail, "ann@host"); },
+       kDialogBadEmail, kFormEmail},
       {"zip code malformed", [](platform::PageScript& s) { s.Type(kFormEmail, "ann@example.com"); },
        kDialogBadZipCode, kFormZipCode},
       {"phone malformed",
