@@ -376,8 +376,9 @@ void ProfileDocument::Shift(std::size_t after, std::ptrdiff_t delta) {
   }
 }
 
-bool ProfileDocument::Insert(std::size_t at, std::string line) {
-  // The line before a new last line needs an end of its own.
+// Puts `line` and a line end at `at`, or after the last line, which gets an end of
+// its own first; `at` becomes where the line starts. The index is left as it was.
+bool ProfileDocument::InsertLine(std::size_t& at, std::string line, std::size_t& added) {
   const bool end_last_line = at == text_.size() && !text_.empty() && !IsLineBreak(text_.back());
   line += line_end_;
   const std::size_t growth = line.size() + (end_last_line ? line_end_.size() : 0);
@@ -387,7 +388,90 @@ bool ProfileDocument::Insert(std::size_t at, std::string line) {
     at = text_.size();
   }
   text_.insert(at, line);
+  added = line.size();
+  return true;
+}
+
+bool ProfileDocument::Insert(std::size_t at, std::string line) {
+  std::size_t added = 0;
+  if (!InsertLine(at, std::move(line), added)) return false;
   Unindex();
+  return true;
+}
+
+namespace {
+// Whether a line written as "name=value" is read back as an entry.
+bool IsEntryLine(std::string_view line) {
+  const std::size_t first = SkipBlanks(line, 0, line.size());
+  return first < line.size() && line[first] != '[' && line[first] != ';';
+}
+
+// Adds a name's index (1 + index in slots) unless the name is there already;
+// false when the table is too full and must be made again.
+template <typename NameOf>
+bool AddSlot(std::vector<std::uint32_t>& slots, std::size_t used, std::uint32_t index,
+             std::string_view name, const NameOf& name_of) {
+  if (slots.empty()) return true;
+  if ((used + 1) * 2 > slots.size()) return false;
+  const std::size_t mask = slots.size() - 1;
+  std::size_t at = NameHash(name) & mask;
+  for (; slots[at] != 0; at = (at + 1) & mask) {
+    if (SameName(name_of(slots[at] - 1), name)) return true;
+  }
+  slots[at] = index + 1;
+  return true;
+}
+}  // namespace
+
+// A new entry after every entry of `header`: the index follows without being made again.
+bool ProfileDocument::InsertEntry(std::size_t header, std::size_t at, std::string line) {
+  const bool entry = IsEntryLine(line);
+  std::size_t added = 0;
+  if (!InsertLine(at, std::move(line), added)) return false;
+  if (!entry || !indexed_) {
+    Unindex();
+    return true;
+  }
+  const std::size_t index = EntriesEnd(header);
+  for (std::size_t later = header + 1; later < headers_.size(); ++later) {
+    headers_[later].line = static_cast<std::uint32_t>(headers_[later].line + added);
+    ++headers_[later].first_entry;
+  }
+  for (std::size_t later = index; later < entries_.size(); ++later) {
+    entries_[later] = static_cast<std::uint32_t>(entries_[later] + added);
+  }
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), static_cast<std::uint32_t>(at));
+  for (auto& [owner, slots] : key_slots_) {
+    for (std::uint32_t& slot : slots) {
+      if (slot != 0 && slot - 1 >= index) ++slot;
+    }
+  }
+  if (const auto it = key_slots_.find(static_cast<std::uint32_t>(header)); it != key_slots_.end()) {
+    const std::size_t used = index - headers_[header].first_entry;
+    if (!AddSlot(it->second, used, static_cast<std::uint32_t>(index), EntryName(index),
+                 [&](std::size_t entry) { return EntryName(entry); })) {
+      key_slots_.erase(it);  // made again when next searched
+    }
+  }
+  return true;
+}
+
+// A new section at the end of the file, with its first entry.
+bool ProfileDocument::AppendSection(const std::string& header_line, std::string entry_line) {
+  const bool entry = IsEntryLine(entry_line);
+  std::size_t at = text_.size(), added = 0;
+  if (!InsertLine(at, header_line + line_end_ + entry_line, added)) return false;
+  if (!entry || !indexed_) {
+    Unindex();
+    return true;
+  }
+  const std::size_t header = headers_.size();
+  headers_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(entries_.size())});
+  entries_.push_back(static_cast<std::uint32_t>(at + header_line.size() + line_end_.size()));
+  if (!AddSlot(header_slots_, header, static_cast<std::uint32_t>(header), HeaderName(header),
+               [&](std::size_t other) { return HeaderName(other); })) {
+    header_slots_.clear();  // made again when next searched
+  }
   return true;
 }
 
@@ -427,8 +511,14 @@ std::vector<std::string_view> ProfileDocument::KeyNames(std::string_view section
   return names;
 }
 
+// What a UTF-16LE file will hold of a text: bytes that are no UTF-8 become U+FFFD,
+// here at once, so that this document answers as the file read again would.
+std::string ProfileDocument::AsStored(std::string text) const {
+  return encoding_ == Encoding::Utf16Le ? FromUtf16Le(ToUtf16Le(text)) : text;
+}
+
 bool ProfileDocument::AddSection(std::string_view section) {
-  const std::string name = OneLine(WithoutSpaces(section));
+  const std::string name = AsStored(OneLine(WithoutSpaces(section)));
   if (FindSection(name) != kNone) return false;
   return Insert(text_.size(), "[" + name + "]");
 }
@@ -436,13 +526,13 @@ bool ProfileDocument::AddSection(std::string_view section) {
 bool ProfileDocument::SetValue(std::string_view section, std::string_view key,
                                std::string_view value) {
   // The value is written as given; names lose only the spaces around them.
-  const std::string section_name = OneLine(WithoutSpaces(section));
-  const std::string key_name = OneLine(WithoutSpaces(key));
-  const std::string new_value = OneLine(value);
+  const std::string section_name = AsStored(OneLine(WithoutSpaces(section)));
+  const std::string key_name = AsStored(OneLine(WithoutSpaces(key)));
+  const std::string new_value = AsStored(OneLine(value));
 
   const std::size_t header = FindSection(section_name);
   if (header == kNone) {
-    return Insert(text_.size(), "[" + section_name + "]" + line_end_ + key_name + "=" + new_value);
+    return AppendSection("[" + section_name + "]", key_name + "=" + new_value);
   }
   if (const std::size_t found = FindEntry(header, key_name); found != kNone) {
     std::size_t length = 0;
@@ -470,7 +560,7 @@ bool ProfileDocument::SetValue(std::string_view section, std::string_view key,
     const std::size_t first = SkipBlanks(text_, line, text_.size());
     if (first < LineContentEnd(line) && text_[first] != ';') at = NextLine(line);
   }
-  return Insert(at, key_name + "=" + new_value);
+  return InsertEntry(header, at, key_name + "=" + new_value);
 }
 
 bool ProfileDocument::DeleteKey(std::string_view section, std::string_view key) {

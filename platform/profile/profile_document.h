@@ -78,7 +78,11 @@ class ProfileDocument {
   [[nodiscard]] std::size_t FindEntry(std::size_t header, std::string_view name) const;
   void IndexKeys(std::size_t header) const;
   void Shift(std::size_t after, std::ptrdiff_t delta);
+  [[nodiscard]] std::string AsStored(std::string text) const;
+  bool InsertLine(std::size_t& at, std::string line, std::size_t& added);
   bool Insert(std::size_t at, std::string line);
+  bool InsertEntry(std::size_t header, std::size_t at, std::string line);
+  bool AppendSection(const std::string& header_line, std::string entry_line);
 
   std::string text_;               // the file's bytes, or its text as UTF-8
   std::string line_end_ = "\r\n";  // what new lines end with: the file's own style

@@ -119,9 +119,16 @@ bool Fail(int error_number) {
   return false;
 }
 
+// Reading a file or listing its directory would otherwise stamp its access time
+// and so add to what the next sync must write; only the owner may ask this.
+int OpenWithoutAccessTime(const char* path, int flags) {
+  const int fd = ::open(path, flags | O_NOATIME);
+  return fd >= 0 || errno != EPERM ? fd : ::open(path, flags);
+}
+
 // Opens and reads the file as it is now. `exists` tells a missing file from a failure.
 bool ReadCurrent(const std::string& path, bool& exists, struct stat& st, std::string& bytes) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  FileDescriptor fd(OpenWithoutAccessTime(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) {
     exists = false;
     return errno == ENOENT ? true : Fail(errno);
@@ -150,7 +157,8 @@ bool IsTemporaryOf(std::string_view name, std::string_view base) {
 // the customer's data and nobody will ever rename it.
 void RemoveStaleTemporaries(int directory_fd, const std::string& target) {
   const std::string base = target.substr(target.rfind('/') + 1);
-  const int listing_fd = ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int listing_fd = ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
+  if (listing_fd < 0 && errno == EPERM) listing_fd = ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing_fd < 0) return;
   DIR* listing = ::fdopendir(listing_fd);
   if (listing == nullptr) {
