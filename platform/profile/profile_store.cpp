@@ -1,6 +1,7 @@
 #include "platform/profile/profile_store.h"
 
 #include <dirent.h>
+#include <sys/types.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/file.h>
@@ -157,22 +158,23 @@ bool IsTemporaryOf(std::string_view name, std::string_view base) {
 // the customer's data and nobody will ever rename it.
 void RemoveStaleTemporaries(int directory_fd, const std::string& target) {
   const std::string base = target.substr(target.rfind('/') + 1);
-  int listing_fd = ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOATIME);
-  if (listing_fd < 0 && errno == EPERM) listing_fd = ::openat(directory_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing_fd < 0) return;
-  DIR* listing = ::fdopendir(listing_fd);
-  if (listing == nullptr) {
-    ::close(listing_fd);
-    return;
-  }
-  while (const dirent* entry = ::readdir(listing)) {
-    if (!IsTemporaryOf(entry->d_name, base)) continue;
-    struct stat st {};
-    if (::fstatat(directory_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-      ::unlinkat(directory_fd, entry->d_name, 0);
+  // The lock's descriptor is fresh, so its listing starts at the first entry.
+  alignas(dirent64) char buffer[8192];
+  for (;;) {
+    const ssize_t got = ::getdents64(directory_fd, buffer, sizeof buffer);
+    if (got <= 0) return;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      if (!IsTemporaryOf(entry->d_name, base)) continue;
+      struct stat st {};
+      const bool regular = entry->d_type == DT_REG ||
+                           (entry->d_type == DT_UNKNOWN &&
+                            ::fstatat(directory_fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISREG(st.st_mode));
+      if (regular) ::unlinkat(directory_fd, entry->d_name, 0);
     }
   }
-  ::closedir(listing);
 }
 
 enum class Sync { Now, Later };
@@ -203,7 +205,7 @@ bool ReplaceFile(int directory_fd, const std::string& target, const std::string&
 class DirectoryLock {
  public:
   explicit DirectoryLock(const std::string& target)
-      : fd_(::open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+      : fd_(OpenWithoutAccessTime(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
     if (!fd_.valid()) {
       Fail(errno == ENOENT ? ENOTDIR : errno);
       return;
@@ -260,6 +262,7 @@ constexpr std::size_t kMaxPendingEdits = 1024;
 struct Watches {
   int fd = -2;  // -2: not made yet, -1: none to be had
   std::unordered_map<int, std::vector<std::string>> paths;  // watch -> cached paths it guards
+  std::unordered_map<dev_t, bool> local_devices;           // device -> on a local file system
 };
 
 struct Store {
@@ -374,10 +377,8 @@ Store& TheStore() {
 // Change notification, so that a read of an unchanged file costs no stat. It is
 // trusted only where the kernel sees every change: a regular file, named without
 // a symbolic link, on a local file system.
-bool LocalFileSystem(const std::string& path) {
-  struct statfs fs {};
-  if (::statfs(path.c_str(), &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
+bool IsLocalFileSystemType(unsigned long type) {
+  switch (type) {
     case 0xEF53:      // ext2, ext3, ext4
     case 0x58465342:  // xfs
     case 0x9123683E:  // btrfs
@@ -410,7 +411,13 @@ WatchPair AddWatches(Store& store, const std::string& path) {
   if (store.watches.fd == -2) store.watches.fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (store.watches.fd < 0) return {};
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !LocalFileSystem(path)) return {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  const auto [known, added] = store.watches.local_devices.try_emplace(st.st_dev, false);
+  if (added) {
+    struct statfs fs {};
+    known->second = ::statfs(path.c_str(), &fs) == 0 && IsLocalFileSystemType(static_cast<unsigned long>(fs.f_type));
+  }
+  if (!known->second) return {};
   WatchPair pair;
   pair.file = ::inotify_add_watch(store.watches.fd, path.c_str(),
                                   IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF);
@@ -577,12 +584,15 @@ View Refresh(Store& store, const std::string& path, CachedFile*& found) {
   return View::Ready;
 }
 
-// Fails now for a write that could never reach the disk.
-bool CanWriteBeside(const std::string& path) {
+// Fails now for a write that could never reach the disk. The directory of a
+// file that exists is known to be one.
+bool CanWriteBeside(const std::string& path, bool file_exists) {
   const std::string directory = DirectoryOf(WriteTarget(path));
   struct stat st {};
-  if (::stat(directory.c_str(), &st) != 0) return Fail(errno == ENOENT ? ENOTDIR : errno);
-  if (!S_ISDIR(st.st_mode)) return Fail(ENOTDIR);
+  if (!file_exists) {
+    if (::stat(directory.c_str(), &st) != 0) return Fail(errno == ENOENT ? ENOTDIR : errno);
+    if (!S_ISDIR(st.st_mode)) return Fail(ENOTDIR);
+  }
   if (::access(directory.c_str(), W_OK) != 0) return Fail(errno);
   return true;
 }
@@ -613,7 +623,8 @@ EditOutcome RecordProfileEdit(const std::string& path, ProfileEdit edit) {
   const View view = Refresh(store, path, file);
   if (view == View::Unreadable) return EditOutcome::Failed;
   if (view == View::Missing && edit.kind != ProfileEdit::Kind::SetValue) return EditOutcome::Unchanged;
-  if ((view == View::Missing || file->pending.empty()) && !CanWriteBeside(path)) {
+  if ((view == View::Missing || file->pending.empty()) &&
+      !CanWriteBeside(path, view == View::Ready && file->on_disk)) {
     return EditOutcome::Failed;
   }
   if (view == View::Missing) {
