@@ -154,7 +154,8 @@ bool PostingReportReader::Take(char tag, const std::string& payload, const Statu
         const char* last = first + payload.size();
         // from_chars takes a sign only for "-"; "+" or blanks are not ours.
         const auto [end, error] = std::from_chars(first, last, result_);
-        if (error != std::errc() || end != last) return false;
+        // Only the form the helper writes: no leading zeros, no "-0".
+        if (error != std::errc() || end != last || std::to_string(result_) != payload) return false;
       }
       stage_ = Stage::StatusText;
       return true;

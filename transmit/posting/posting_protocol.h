@@ -78,7 +78,9 @@ class PostingReportReader {
 
   [[nodiscard]] bool Malformed() const { return malformed_; }
   // The outcome arrived whole and nothing came after it.
-  [[nodiscard]] bool Complete() const { return !malformed_ && stage_ == Stage::Done; }
+  [[nodiscard]] bool Complete() const {
+    return !malformed_ && stage_ == Stage::Done && splitter_.AtRecordStart();
+  }
 
   [[nodiscard]] std::int32_t result() const { return result_; }
   [[nodiscard]] const std::string& status_text() const { return status_text_; }

@@ -89,6 +89,8 @@ TEST(PostingProtocol, AnythingButTheAgreedRecordsIsMalformed) {
       {"empty result", "C0:T0:Y0:"},
       {"a call without text that has one", "N1:a" + outcome},
       {"result too long", "C12:-00000000001T0:Y0:"},
+      {"result with a leading zero", "C2:07T0:Y0:"},
+      {"minus zero", "C2:-0T0:Y0:"},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
@@ -103,9 +105,12 @@ TEST(PostingProtocol, AnythingButTheAgreedRecordsIsMalformed) {
 
 TEST(PostingProtocol, AnUnfinishedReportIsNotComplete) {
   const std::string bytes = transmit::EncodePostingOutcome(0, "200 OK", "0 registration received");
-  const Heard heard = Read(bytes.substr(0, bytes.size() - 3), 5);
-  EXPECT_FALSE(heard.reader.Malformed());
-  EXPECT_FALSE(heard.reader.Complete());
+  for (const std::string& unfinished : {bytes.substr(0, bytes.size() - 3), bytes + "S5:Se"}) {
+    SCOPED_TRACE(unfinished);
+    const Heard heard = Read(unfinished, 5);
+    EXPECT_FALSE(heard.reader.Malformed());
+    EXPECT_FALSE(heard.reader.Complete());
+  }
 }
 
 }  // namespace
