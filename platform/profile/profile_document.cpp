@@ -13,7 +13,9 @@ std::string_view CutAtNul(std::string_view text) {
   return nul == std::string_view::npos ? text : text.substr(0, nul);
 }
 
-bool IsBlankLine(std::string_view raw) { return TrimProfileBlanks(raw).empty(); }
+std::string_view NameIn(std::string_view text) {
+  return TrimProfileBlanks(CutAtNul(TrimProfileBlanks(text)));
+}
 
 // Line breaks inside a written name or value would start new lines of the file.
 std::string OneLine(std::string_view text) {
@@ -21,6 +23,36 @@ std::string OneLine(std::string_view text) {
   std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return line;
 }
+
+bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CompareIgnoringCase(a, b) == 0;
+}
+
+// FNV-1a over the folded name, then a finaliser so that the low bits, which
+// pick the slot, depend on every byte.
+std::uint32_t NameHash(std::string_view name, std::uint32_t salt) {
+  std::uint32_t hash = 2166136261u ^ (salt * 0x9E3779B9u);
+  for (const char c : name) {
+    hash ^= static_cast<unsigned char>(LowerAscii(c));
+    hash *= 16777619u;
+  }
+  hash ^= hash >> 16;
+  hash *= 0x85EBCA6Bu;
+  hash ^= hash >> 13;
+  hash *= 0xC2B2AE35u;
+  hash ^= hash >> 16;
+  return hash;
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsProfileBlank(text[at])) ++at;
+  return at;
+}
+
+bool IsHeaderSlot(std::uint32_t slot) { return slot % 2 == 0; }
+std::size_t SlotIndex(std::uint32_t slot) { return (slot - 1) / 2; }  // both kinds
+std::uint32_t HeaderSlot(std::size_t header) { return static_cast<std::uint32_t>(2 * header + 2); }
+std::uint32_t EntrySlot(std::size_t entry) { return static_cast<std::uint32_t>(2 * entry + 1); }
 
 }  // namespace
 
@@ -34,173 +66,212 @@ std::string_view TrimProfileBlanks(std::string_view text) {
   return text;
 }
 
-std::string_view ProfileDocument::Line::Name() const {
-  return std::string_view(raw).substr(name_begin, name_length);
-}
-
-std::string_view ProfileDocument::Line::RawValue() const {
-  return std::string_view(raw).substr(value_begin, value_length);
-}
-
-ProfileDocument::Line ProfileDocument::ClassifyLine(std::string raw) {
-  Line line;
-  line.raw = std::move(raw);
-  const std::string_view text(line.raw);
-  std::size_t begin = 0;
-  while (begin < text.size() && IsProfileBlank(text[begin])) ++begin;
-  std::size_t end = text.size();
-  while (end > begin && IsProfileBlank(text[end - 1])) --end;
-  if (begin == end) return line;
-
-  auto set_name = [&line, &text](std::size_t from, std::size_t to) {
-    const std::string_view name =
-        TrimProfileBlanks(CutAtNul(TrimProfileBlanks(text.substr(from, to - from))));
-    line.name_begin = name.empty() ? from : static_cast<std::size_t>(name.data() - text.data());
-    line.name_length = name.size();
-  };
-
-  if (text[begin] == '[') {
-    const std::size_t close = text.find(']', begin + 1);
-    if (close != std::string_view::npos) {
-      line.kind = LineKind::Section;
-      set_name(begin + 1, close);
-      return line;
-    }
-    // A header without "]" is read as an ordinary line, as Windows does.
-  }
-  if (text[begin] == ';') return line;  // comment
-  const std::size_t equals = text.find('=', begin);
-  if (equals == std::string_view::npos || equals >= end) return line;
-  line.kind = LineKind::Entry;
-  set_name(begin, equals);
-  std::size_t value_begin = equals + 1;
-  while (value_begin < end && IsProfileBlank(text[value_begin])) ++value_begin;
-  line.value_begin = value_begin;
-  line.value_length = CutAtNul(text.substr(value_begin, end - value_begin)).size();
-  return line;
-}
-
-ProfileDocument ProfileDocument::Parse(std::string_view bytes) {
+ProfileDocument ProfileDocument::Parse(std::string bytes) {
   ProfileDocument document;
-  if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+  if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     document.byte_order_mark_ = true;
-    bytes.remove_prefix(kByteOrderMark.size());
+    bytes.erase(0, kByteOrderMark.size());
   }
-  bool line_end_seen = false;
-  while (!bytes.empty()) {
-    const std::size_t newline = bytes.find('\n');
-    std::string_view raw = bytes.substr(0, newline);
-    std::string_view end;
-    if (newline != std::string_view::npos) {
-      const bool crlf = !raw.empty() && raw.back() == '\r';
-      if (crlf) raw.remove_suffix(1);
-      end = bytes.substr(raw.size(), crlf ? 2 : 1);
-      if (!line_end_seen) {
-        document.line_end_ = std::string(end);
-        line_end_seen = true;
-      }
-      bytes.remove_prefix(newline + 1);
-    } else {
-      bytes = {};
-    }
-    Line line = ClassifyLine(std::string(raw));
-    line.end = std::string(end);
-    document.lines_.push_back(std::move(line));
+  if (const std::size_t newline = bytes.find('\n'); newline != std::string::npos) {
+    document.line_end_ = newline > 0 && bytes[newline - 1] == '\r' ? "\r\n" : "\n";
   }
+  document.text_ = std::move(bytes);
   document.Reindex();
   return document;
 }
 
 std::string ProfileDocument::Serialize() const {
+  if (!byte_order_mark_) return text_;
   std::string bytes;
-  std::size_t total = byte_order_mark_ ? kByteOrderMark.size() : 0;
-  for (const Line& line : lines_) total += line.raw.size() + line.end.size();
-  bytes.reserve(total);
-  if (byte_order_mark_) bytes.append(kByteOrderMark);
-  for (const Line& line : lines_) {
-    bytes.append(line.raw);
-    bytes.append(line.end);
-  }
+  bytes.reserve(kByteOrderMark.size() + text_.size());
+  bytes.append(kByteOrderMark);
+  bytes.append(text_);
   return bytes;
 }
 
+std::size_t ProfileDocument::HeldBytes() const {
+  return text_.capacity() + headers_.capacity() * sizeof(Header) +
+         (entries_.capacity() + slots_.capacity()) * sizeof(std::uint32_t);
+}
+
 void ProfileDocument::Reindex() {
-  sections_.clear();
-  section_order_.clear();
-  SectionIndex* current = nullptr;
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    const Line& line = lines_[i];
-    if (line.kind == LineKind::Section) {
-      if (current != nullptr) current->end = i;
-      std::string folded = FoldCase(line.Name());
-      auto [it, inserted] = sections_.try_emplace(folded);
-      if (inserted) {
-        it->second.header = i;
-        section_order_.push_back(std::move(folded));
-        current = &it->second;
-      } else {
-        current = nullptr;  // later duplicates are not seen, as on Windows
-      }
-    } else if (line.kind == LineKind::Entry && current != nullptr) {
-      current->keys.try_emplace(FoldCase(line.Name()), i);
+  headers_.clear();
+  entries_.clear();
+  slots_.clear();
+  used_slots_ = 0;
+  if (text_.size() > kMaxIndexedProfileBytes) return;
+  bool indexing_entries = false;
+  std::size_t begin = 0;
+  while (begin < text_.size()) {
+    const std::size_t newline = text_.find('\n', begin);
+    const std::size_t end = newline == std::string::npos ? text_.size() : newline;
+    IndexLine(begin, end, indexing_entries);
+    begin = end + 1;
+  }
+}
+
+// Sorts one line as the Win32 parser does. `indexing_entries` is false before the
+// first header and under a header whose name came earlier: those entries are
+// never seen, as on Windows.
+void ProfileDocument::IndexLine(std::size_t begin, std::size_t end, bool& indexing_entries) {
+  const std::string_view line(text_.data() + begin, end - begin);
+  const std::size_t first = SkipBlanks(line, 0);
+  if (first == line.size()) return;
+  if (line[first] == '[' && line.find(']', first + 1) != std::string_view::npos) {
+    const std::size_t header = headers_.size();
+    headers_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(entries_.size())});
+    const std::string_view name = HeaderName(header);
+    indexing_entries = FindSection(name) == kNone;
+    if (indexing_entries) Remember(HeaderSlot(header), NameHash(name, 0));
+    return;
+  }
+  // A header without "]" is read as an ordinary line, as Windows does.
+  if (line[first] == ';') return;  // comment
+  if (line.find('=', first) == std::string_view::npos || !indexing_entries) return;
+  const std::size_t entry = entries_.size();
+  entries_.push_back(static_cast<std::uint32_t>(begin));
+  const std::size_t header = headers_.size() - 1;
+  const std::string_view name = EntryName(entry);
+  if (FindEntry(header, name) == kNone) {
+    Remember(EntrySlot(entry), NameHash(name, static_cast<std::uint32_t>(header + 1)));
+  }
+}
+
+std::string_view ProfileDocument::HeaderName(std::size_t header) const {
+  const std::string_view text(text_);
+  const std::size_t open = SkipBlanks(text, headers_[header].line);
+  const std::size_t close = text.find(']', open + 1);
+  return NameIn(text.substr(open + 1, close - open - 1));
+}
+
+std::string_view ProfileDocument::EntryName(std::size_t entry) const {
+  const std::string_view text(text_);
+  const std::size_t first = SkipBlanks(text, entries_[entry]);
+  return NameIn(text.substr(first, text.find('=', first) - first));
+}
+
+std::size_t ProfileDocument::EntryValueBegin(std::size_t entry, std::size_t& length) const {
+  const std::string_view text(text_);
+  const std::size_t equals = text.find('=', SkipBlanks(text, entries_[entry]));
+  std::size_t end = std::min(text.find('\n', equals), text.size());
+  while (end > equals + 1 && IsProfileBlank(text[end - 1])) --end;
+  const std::size_t begin = SkipBlanks(text.substr(0, end), equals + 1);
+  length = CutAtNul(text.substr(begin, end - begin)).size();
+  return begin;
+}
+
+std::size_t ProfileDocument::EntriesEnd(std::size_t header) const {
+  return header + 1 < headers_.size() ? headers_[header + 1].first_entry : entries_.size();
+}
+
+std::size_t ProfileDocument::SectionEnd(std::size_t header) const {
+  return header + 1 < headers_.size() ? headers_[header + 1].line : text_.size();
+}
+
+std::size_t ProfileDocument::FindSection(std::string_view section) const {
+  if (slots_.empty()) return kNone;
+  const std::string_view name = TrimProfileBlanks(section);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = NameHash(name, 0) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    const std::uint32_t slot = slots_[at];
+    if (IsHeaderSlot(slot) && SameName(HeaderName(SlotIndex(slot)), name)) return SlotIndex(slot);
+  }
+  return kNone;
+}
+
+std::size_t ProfileDocument::FindEntry(std::size_t header, std::string_view key) const {
+  if (slots_.empty()) return kNone;
+  const std::string_view name = TrimProfileBlanks(key);
+  const std::size_t first = headers_[header].first_entry, last = EntriesEnd(header);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = NameHash(name, static_cast<std::uint32_t>(header + 1)) & mask; slots_[at] != 0;
+       at = (at + 1) & mask) {
+    const std::uint32_t slot = slots_[at];
+    if (IsHeaderSlot(slot)) continue;
+    const std::size_t entry = SlotIndex(slot);
+    if (entry >= first && entry < last && SameName(EntryName(entry), name)) return entry;
+  }
+  return kNone;
+}
+
+std::uint32_t ProfileDocument::SlotHash(std::uint32_t slot) const {
+  if (IsHeaderSlot(slot)) return NameHash(HeaderName(SlotIndex(slot)), 0);
+  const std::size_t entry = SlotIndex(slot);
+  // The entry belongs to the last header whose entries start at or before it.
+  const auto after =
+      std::upper_bound(headers_.begin(), headers_.end(), entry,
+                       [](std::size_t value, const Header& header) { return value < header.first_entry; });
+  const auto header = static_cast<std::uint32_t>(after - headers_.begin() - 1);
+  return NameHash(EntryName(entry), header + 1);
+}
+
+void ProfileDocument::Remember(std::uint32_t slot, std::uint32_t hash) {
+  // At most half full, so that a search for a missing name ends soon.
+  if ((used_slots_ + 1) * 2 > slots_.size()) {
+    std::vector<std::uint32_t> previous(std::max<std::size_t>(16, slots_.size() * 2), 0);
+    previous.swap(slots_);
+    used_slots_ = 0;
+    for (const std::uint32_t kept : previous) {
+      if (kept != 0) Remember(kept, SlotHash(kept));
     }
   }
-  if (current != nullptr) current->end = lines_.size();
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = hash & mask;
+  while (slots_[at] != 0) at = (at + 1) & mask;
+  slots_[at] = slot;
+  ++used_slots_;
 }
 
-const ProfileDocument::SectionIndex* ProfileDocument::FindSection(std::string_view section) const {
-  const auto it = sections_.find(FoldCase(TrimProfileBlanks(section)));
-  return it == sections_.end() ? nullptr : &it->second;
+bool ProfileDocument::Insert(std::size_t at, std::string line) {
+  // The line before a new last line needs an end of its own.
+  const bool end_last_line = at == text_.size() && !text_.empty() && text_.back() != '\n';
+  line += line_end_;
+  const std::size_t growth = line.size() + (end_last_line ? line_end_.size() : 0);
+  if (text_.size() + growth > kMaxIndexedProfileBytes) return false;
+  if (end_last_line) {
+    text_ += line_end_;
+    at = text_.size();
+  }
+  text_.insert(at, line);
+  Reindex();
+  return true;
 }
 
-bool ProfileDocument::HasSection(std::string_view section) const {
-  return FindSection(section) != nullptr;
-}
+bool ProfileDocument::HasSection(std::string_view section) const { return FindSection(section) != kNone; }
 
 std::optional<std::string_view> ProfileDocument::Value(std::string_view section,
                                                        std::string_view key) const {
-  const SectionIndex* index = FindSection(section);
-  if (index == nullptr) return std::nullopt;
-  const auto it = index->keys.find(FoldCase(TrimProfileBlanks(key)));
-  if (it == index->keys.end()) return std::nullopt;
-  return lines_[it->second].RawValue();
+  const std::size_t header = FindSection(section);
+  if (header == kNone) return std::nullopt;
+  const std::size_t entry = FindEntry(header, key);
+  if (entry == kNone) return std::nullopt;
+  std::size_t length = 0;
+  const std::size_t begin = EntryValueBegin(entry, length);
+  return std::string_view(text_).substr(begin, length);
 }
 
 std::vector<std::string_view> ProfileDocument::SectionNames() const {
   std::vector<std::string_view> names;
-  names.reserve(section_order_.size());
-  for (const std::string& folded : section_order_) {
-    const std::string_view name = lines_[sections_.at(folded).header].Name();
-    if (!name.empty()) names.push_back(name);
+  for (std::size_t header = 0; header < headers_.size(); ++header) {
+    const std::string_view name = HeaderName(header);
+    if (!name.empty() && FindSection(name) == header) names.push_back(name);
   }
   return names;
 }
 
 std::vector<std::string_view> ProfileDocument::KeyNames(std::string_view section) const {
   std::vector<std::string_view> names;
-  const SectionIndex* index = FindSection(section);
-  if (index == nullptr) return names;
-  for (std::size_t i = index->header + 1; i < index->end; ++i) {
-    if (lines_[i].kind == LineKind::Entry) names.push_back(lines_[i].Name());
+  const std::size_t header = FindSection(section);
+  if (header == kNone) return names;
+  for (std::size_t entry = headers_[header].first_entry; entry < EntriesEnd(header); ++entry) {
+    names.push_back(EntryName(entry));
   }
   return names;
 }
 
-void ProfileDocument::InsertLine(std::size_t at, std::string raw) {
-  // The line before a new last line needs an end of its own.
-  if (at == lines_.size() && !lines_.empty() && lines_.back().end.empty()) {
-    lines_.back().end = line_end_;
-  }
-  Line line = ClassifyLine(std::move(raw));
-  line.end = line_end_;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-}
-
 bool ProfileDocument::AddSection(std::string_view section) {
   if (HasSection(section)) return false;
-  InsertLine(lines_.size(), "[" + OneLine(TrimProfileBlanks(section)) + "]");
-  Reindex();
-  return true;
+  return Insert(text_.size(), "[" + OneLine(TrimProfileBlanks(section)) + "]");
 }
 
 bool ProfileDocument::SetValue(std::string_view section, std::string_view key,
@@ -211,49 +282,53 @@ bool ProfileDocument::SetValue(std::string_view section, std::string_view key,
                   std::find_if_not(new_value.begin(), new_value.end(), IsProfileBlank));
   const std::string entry = OneLine(TrimProfileBlanks(key)) + "=" + new_value;
 
-  const SectionIndex* index = FindSection(section);
-  if (index == nullptr) {
-    InsertLine(lines_.size(), "[" + OneLine(TrimProfileBlanks(section)) + "]");
-    InsertLine(lines_.size(), entry);
-    Reindex();
-    return true;
+  const std::size_t header = FindSection(section);
+  if (header == kNone) {
+    const std::string header = "[" + OneLine(TrimProfileBlanks(section)) + "]";
+    return Insert(text_.size(), header + line_end_ + entry);
   }
-  const auto it = index->keys.find(FoldCase(TrimProfileBlanks(key)));
-  if (it != index->keys.end()) {
-    Line& line = lines_[it->second];
-    if (line.RawValue() == new_value) return false;
+  if (const std::size_t found = FindEntry(header, key); found != kNone) {
+    std::size_t length = 0;
+    const std::size_t begin = EntryValueBegin(found, length);
+    if (std::string_view(text_).substr(begin, length) == new_value) return false;
+    if (text_.size() - length + new_value.size() > kMaxIndexedProfileBytes) return false;
     // Only the value changes; the key's spelling and the blanks around "=" stay.
-    std::string raw = line.raw.substr(0, line.value_begin) + new_value +
-                      line.raw.substr(line.value_begin + line.value_length);
-    std::string end = std::move(line.end);
-    line = ClassifyLine(std::move(raw));
-    line.end = std::move(end);
+    text_.replace(begin, length, new_value);
     Reindex();
     return true;
   }
   // A new key goes after the section's last line that is not blank.
-  std::size_t at = index->end;
-  while (at > index->header + 1 && IsBlankLine(lines_[at - 1].raw)) --at;
-  InsertLine(at, entry);
-  Reindex();
-  return true;
+  const std::size_t header_end = text_.find('\n', headers_[header].line);
+  const std::size_t first_line = header_end == std::string::npos ? text_.size() : header_end + 1;
+  std::size_t at = SectionEnd(header);
+  while (at > first_line) {
+    const std::size_t content_end = text_[at - 1] == '\n' ? at - 1 : at;
+    const std::size_t start = text_.rfind('\n', content_end - 1) + 1;  // never before first_line
+    if (!TrimProfileBlanks(std::string_view(text_).substr(start, content_end - start)).empty()) {
+      break;
+    }
+    at = start;
+  }
+  return Insert(at, entry);
 }
 
 bool ProfileDocument::DeleteKey(std::string_view section, std::string_view key) {
-  const SectionIndex* index = FindSection(section);
-  if (index == nullptr) return false;
-  const auto it = index->keys.find(FoldCase(TrimProfileBlanks(key)));
-  if (it == index->keys.end()) return false;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(it->second));
+  const std::size_t header = FindSection(section);
+  if (header == kNone) return false;
+  const std::size_t entry = FindEntry(header, key);
+  if (entry == kNone) return false;
+  const std::size_t begin = entries_[entry];
+  const std::size_t newline = text_.find('\n', begin);
+  text_.erase(begin, newline == std::string::npos ? std::string::npos : newline + 1 - begin);
   Reindex();
   return true;
 }
 
 bool ProfileDocument::DeleteSection(std::string_view section) {
-  const SectionIndex* index = FindSection(section);
-  if (index == nullptr) return false;
-  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index->header),
-               lines_.begin() + static_cast<std::ptrdiff_t>(index->end));
+  const std::size_t header = FindSection(section);
+  if (header == kNone) return false;
+  const std::size_t begin = headers_[header].line;
+  text_.erase(begin, SectionEnd(header) - begin);
   Reindex();
   return true;
 }

@@ -1,25 +1,29 @@
-// One profile (INI) file held as its lines, so that an edit changes only the
+// One profile (INI) file held as its bytes, so that an edit changes only the
 // lines it touches and keeps comments, blank lines, order and line ends.
 // Parsing and lookups follow the Win32 profile rules; file access is elsewhere.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/base/ascii_case.h"
 
 namespace platform {
 
+// Positions are kept in 32 bits; a larger document keeps its bytes but reads
+// as empty and takes no edit.
+inline constexpr std::size_t kMaxIndexedProfileBytes = 0x7FFFFFFF;
+
 class ProfileDocument {
  public:
   ProfileDocument() = default;
 
   // Any bytes parse: lines without "=" or "]" are kept and ignored by lookups.
-  [[nodiscard]] static ProfileDocument Parse(std::string_view bytes);
+  [[nodiscard]] static ProfileDocument Parse(std::string bytes);
   [[nodiscard]] std::string Serialize() const;
 
   // Names are matched without regard to ASCII case, after trimming blanks.
@@ -38,33 +42,40 @@ class ProfileDocument {
   bool DeleteSection(std::string_view section);
   bool AddSection(std::string_view section);
 
+  // What the document keeps on the heap, for a cache's budget.
+  [[nodiscard]] std::size_t HeldBytes() const;
+
  private:
-  enum class LineKind { Other, Section, Entry };
-  struct Line {
-    std::string raw;        // the line as stored, without its line end
-    std::string end;        // its own line end: "\r\n", "\n" or none on a last line
-    LineKind kind = LineKind::Other;
-    std::size_t name_begin = 0, name_length = 0;    // section or key name within raw
-    std::size_t value_begin = 0, value_length = 0;  // entry value within raw
-    [[nodiscard]] std::string_view Name() const;
-    [[nodiscard]] std::string_view RawValue() const;
+  // Only headers and entries are remembered, by where their lines start, so
+  // that blank lines and comments cost nothing beyond their bytes.
+  struct Header {
+    std::uint32_t line = 0;
+    std::uint32_t first_entry = 0;  // its entries are entries_[first_entry, next header's)
   };
-  struct SectionIndex {
-    std::size_t header = 0;  // line of the header
-    std::size_t end = 0;     // one past the section's last line
-    std::unordered_map<std::string, std::size_t> keys;  // folded key -> first entry line
-  };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-  static Line ClassifyLine(std::string raw);
   void Reindex();
-  [[nodiscard]] const SectionIndex* FindSection(std::string_view section) const;
-  void InsertLine(std::size_t at, std::string raw);
+  void IndexLine(std::size_t begin, std::size_t end, bool& indexing_entries);
+  [[nodiscard]] std::string_view HeaderName(std::size_t header) const;
+  [[nodiscard]] std::string_view EntryName(std::size_t entry) const;
+  [[nodiscard]] std::size_t EntryValueBegin(std::size_t entry, std::size_t& length) const;
+  [[nodiscard]] std::size_t EntriesEnd(std::size_t header) const;
+  [[nodiscard]] std::size_t SectionEnd(std::size_t header) const;
+  [[nodiscard]] std::size_t FindSection(std::string_view section) const;
+  [[nodiscard]] std::size_t FindEntry(std::size_t header, std::string_view key) const;
+  void Remember(std::uint32_t slot, std::uint32_t hash);
+  [[nodiscard]] std::uint32_t SlotHash(std::uint32_t slot) const;
+  bool Insert(std::size_t at, std::string line);
 
-  std::vector<Line> lines_;
+  std::string text_;               // the file's bytes after a byte-order mark
   std::string line_end_ = "\r\n";  // what new lines end with: the file's own style
   bool byte_order_mark_ = false;
-  std::vector<std::string> section_order_;                       // folded names, first occurrences
-  std::unordered_map<std::string, SectionIndex> sections_;
+  std::vector<Header> headers_;         // every section header, in file order
+  std::vector<std::uint32_t> entries_;  // entries of first-seen sections, in file order
+  // Open addressing over the first header of each name and the first entry of
+  // each key within it; a slot holds 2 * index + 2 for a header, + 1 for an entry.
+  std::vector<std::uint32_t> slots_;
+  std::size_t used_slots_ = 0;
 };
 
 // Blanks as the profile parser trims them (space, tab, CR, LF, VT, FF and Ctrl-Z).

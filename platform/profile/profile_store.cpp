@@ -38,12 +38,17 @@ struct FileSignature {
 struct CachedFile {
   FileSignature signature;
   std::shared_ptr<const ProfileDocument> document;
+  std::size_t held_bytes = 0;
 };
 
+// Far more than the program's own files need; a larger file stays cached only
+// until the next one is read.
 constexpr std::size_t kMaxCachedFiles = 64;
+constexpr std::size_t kMaxCachedBytes = 8u << 20;
 
 std::mutex cache_mutex;
 std::unordered_map<std::string, CachedFile> cache;
+std::size_t cached_bytes = 0;
 std::set<std::string> unflushed;
 
 class FileDescriptor {
@@ -61,10 +66,23 @@ class FileDescriptor {
   int fd_;
 };
 
+void Forget(const std::string& path) {
+  if (const auto it = cache.find(path); it != cache.end()) {
+    cached_bytes -= it->second.held_bytes;
+    cache.erase(it);
+  }
+}
+
 void Remember(const std::string& path, const FileSignature& signature,
               std::shared_ptr<const ProfileDocument> document) {
-  if (cache.size() >= kMaxCachedFiles && cache.find(path) == cache.end()) cache.clear();
-  cache[path] = CachedFile{signature, std::move(document)};
+  Forget(path);
+  const std::size_t held_bytes = document->HeldBytes();
+  if (cache.size() >= kMaxCachedFiles || cached_bytes + held_bytes > kMaxCachedBytes) {
+    cache.clear();
+    cached_bytes = 0;
+  }
+  cache.emplace(path, CachedFile{signature, std::move(document), held_bytes});
+  cached_bytes += held_bytes;
 }
 
 // Reads an open regular file whole; false when it is too large or a read fails.
@@ -149,7 +167,7 @@ std::shared_ptr<const ProfileDocument> LoadProfileFile(const std::string& path) 
   std::lock_guard lock(cache_mutex);
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    cache.erase(path);
+    Forget(path);
     return nullptr;
   }
   if (const auto it = cache.find(path);
@@ -159,10 +177,10 @@ std::shared_ptr<const ProfileDocument> LoadProfileFile(const std::string& path) 
   bool exists = false;
   std::string bytes;
   if (!ReadCurrent(path, exists, st, bytes) || !exists) {
-    cache.erase(path);
+    Forget(path);
     return nullptr;
   }
-  auto document = std::make_shared<const ProfileDocument>(ProfileDocument::Parse(bytes));
+  auto document = std::make_shared<const ProfileDocument>(ProfileDocument::Parse(std::move(bytes)));
   Remember(path, FileSignature::Of(st), document);
   return document;
 }
@@ -192,11 +210,16 @@ EditOutcome EditProfileFile(const std::string& path,
   struct stat st {};
   std::string bytes;
   if (!ReadCurrent(target, exists, st, bytes)) return EditOutcome::Failed;
-  ProfileDocument document = exists ? ProfileDocument::Parse(bytes) : ProfileDocument();
+  ProfileDocument document = exists ? ProfileDocument::Parse(std::move(bytes)) : ProfileDocument();
   const bool changed = edit(document);
   if (!changed || (!exists && create == CreateFile::Never)) return EditOutcome::Unchanged;
 
   const std::string serialized = document.Serialize();
+  // A file that large would read as missing from then on, taking every key with it.
+  if (serialized.size() > kMaxProfileFileBytes) {
+    Fail(EFBIG);
+    return EditOutcome::Failed;
+  }
   std::string temporary = directory + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
   FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!out.valid()) {
@@ -216,7 +239,7 @@ EditOutcome EditProfileFile(const std::string& path,
     Remember(path, FileSignature::Of(written),
              std::make_shared<const ProfileDocument>(std::move(document)));
   } else {
-    cache.erase(path);
+    Forget(path);
   }
   unflushed.insert(target);
   return EditOutcome::Written;
@@ -242,6 +265,7 @@ bool FlushProfileFiles() {
 void ForgetCachedProfiles() {
   std::lock_guard lock(cache_mutex);
   cache.clear();
+  cached_bytes = 0;
 }
 
 }  // namespace platform

@@ -12,11 +12,12 @@
 
 namespace platform {
 
-// Larger files read as missing and are never rewritten.
+// Larger files read as missing and are never rewritten, and no write makes one.
 inline constexpr std::size_t kMaxProfileFileBytes = 64u << 20;
 
 // The parsed file, or nullptr when it does not exist or cannot be read as a
-// regular file. A file unchanged on disk since the last call is not parsed again.
+// regular file. A file unchanged on disk since the last call is not parsed again
+// while the cache still holds it (it keeps a few MiB of parsed files).
 [[nodiscard]] std::shared_ptr<const ProfileDocument> LoadProfileFile(const std::string& path);
 
 enum class EditOutcome { Unchanged, Written, Failed };

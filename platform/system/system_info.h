@@ -29,6 +29,7 @@ struct SystemOverrides {
   std::optional<std::string> locale;  // as LC_ALL would give it, e.g. "en_GB.UTF-8"
   std::optional<OsVersionInfo> windows_version;
   std::optional<bool> administrator;
+  std::optional<std::string> command_line;  // what GetCommandLineA gives
   // Where the program's own helper programs are found instead of beside the
   // running executable (tests point it at the build tree).
   std::optional<std::string> program_directory;

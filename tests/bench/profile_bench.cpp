@@ -1,16 +1,50 @@
 // How the profile layer performs on what the program does with it: the start-up
-// reads and the end-of-run saves, and one large file read once then many times.
+// reads and the end-of-run saves, one large file read once then many times, and
+// what parsing and the cache cost in time and memory for files of every shape.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 
 #include "platform/profile/private_profile.h"
+#include "platform/profile/profile_document.h"
 #include "platform/profile/profile_store.h"
 #include "platform/system/system_info.h"
 #include "settings/registration_context.h"
+
+// Every allocation of this program is counted, so that a benchmark can report
+// how much memory a step holds and how much it needed at its peak.
+namespace {
+std::size_t live_bytes = 0;
+std::size_t peak_bytes = 0;
+
+void* Allocate(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  live_bytes += ::malloc_usable_size(block);
+  peak_bytes = std::max(peak_bytes, live_bytes);
+  return block;
+}
+
+void Release(void* block) noexcept {
+  if (block == nullptr) return;
+  live_bytes -= ::malloc_usable_size(block);
+  std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
 
 namespace {
 
@@ -138,5 +172,87 @@ void BM_LargeFileThousandCachedReads(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LargeFileThousandCachedReads)->Unit(benchmark::kMicrosecond);
+
+// One value of the 10,000-key file changed: the file is read, edited and replaced.
+void BM_LargeFileWrite(benchmark::State& state) {
+  BenchRoot root;
+  const std::string file = root.path + "/large.ini";
+  Write(file, LargeFile());
+  int round = 0;
+  for (auto _ : state) {
+    const std::string value = std::to_string(round++ % 2);
+    platform::WritePrivateProfileStringA("big", "key5000", value.c_str(), file.c_str());
+  }
+}
+BENCHMARK(BM_LargeFileWrite)->Unit(benchmark::kMicrosecond);
+
+// One mebibyte of lines of one shape: ordinary entries, or the short lines that
+// cost a parser the most for what they weigh.
+std::string Shape(std::string (*line)(int)) {
+  std::string bytes = "[s]\r\n";
+  for (int i = 0; bytes.size() < (1u << 20); ++i) bytes += line(i);
+  return bytes;
+}
+
+// Parses the file and reports its speed, the memory the parsed file holds and the
+// peak while parsing, both per byte of the file.
+void BM_ParseShape(benchmark::State& state, std::string (*line)(int)) {
+  const std::string bytes = Shape(line);
+  std::size_t held = 0, peak = 0;
+  for (auto _ : state) {
+    const std::size_t before = live_bytes;
+    peak_bytes = live_bytes;
+    {
+      const auto document = platform::ProfileDocument::Parse(bytes);
+      held = live_bytes - before;
+      benchmark::DoNotOptimize(document);
+    }
+    peak = peak_bytes - before;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.counters["held_per_byte"] = static_cast<double>(held) / static_cast<double>(bytes.size());
+  state.counters["peak_per_byte"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
+}
+std::string TypicalEntry(int i) { return "key " + std::to_string(i) + "=a value of some length\r\n"; }
+std::string BlankLine(int) { return "\n"; }
+std::string CommentLine(int) { return ";\n"; }
+std::string BareEquals(int) { return "=\n"; }
+std::string DistinctKey(int i) { return std::to_string(i) + "=\n"; }
+std::string EmptySection(int) { return "[]\n"; }
+std::string DistinctSection(int i) { return "[" + std::to_string(i) + "]\n"; }
+std::string SectionOfCommonKeys(int i) { return "[" + std::to_string(i) + "]\nname=a\nkind=b\n"; }
+
+BENCHMARK_CAPTURE(BM_ParseShape, typical_entries, TypicalEntry)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, blank_lines, BlankLine)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, comment_lines, CommentLine)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, bare_equals, BareEquals)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, distinct_keys, DistinctKey)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, empty_sections, EmptySection)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, distinct_sections, DistinctSection)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ParseShape, sections_sharing_key_names, SectionOfCommonKeys)
+    ->Unit(benchmark::kMillisecond);
+
+// Reads one key of each of 100 different 1 MiB files and reports what the
+// cache holds afterwards.
+void BM_CacheOfManyFiles(benchmark::State& state) {
+  BenchRoot root;
+  const std::string bytes = Shape(TypicalEntry);
+  constexpr int kFiles = 100;
+  for (int i = 0; i < kFiles; ++i) Write(root.path + "/" + std::to_string(i) + ".ini", bytes);
+  std::size_t held = 0;
+  char value[64];
+  for (auto _ : state) {
+    platform::ForgetCachedProfiles();
+    const std::size_t before = live_bytes;
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string file = root.path + "/" + std::to_string(i) + ".ini";
+      platform::GetPrivateProfileStringA("s", "key 7", "", value, sizeof value, file.c_str());
+    }
+    held = live_bytes - before;
+  }
+  platform::ForgetCachedProfiles();
+  state.counters["held_MiB"] = static_cast<double>(held) / (1 << 20);
+}
+BENCHMARK(BM_CacheOfManyFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  platform::ProfileDocument document = platform::ProfileDocument::Parse(bytes);
+  platform::ProfileDocument document = platform::ProfileDocument::Parse(std::string(bytes));
   if (document.Serialize() != bytes) std::abort();  // parsing alone changes nothing
 
   for (const std::string_view section : document.SectionNames()) {

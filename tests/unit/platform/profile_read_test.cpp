@@ -182,6 +182,47 @@ TEST(ProfileFiles, MalformedFilesReadSafely) {
   }
 }
 
+// Many sections with the same key names: each lookup and key list answers from
+// its own section only, and a later header of the same name is still not seen.
+TEST(ProfileFiles, ManySectionsSharingKeyNames) {
+  TempRoot root;
+  const std::string file = root.File("many.ini");
+  constexpr int kSections = 300;
+  std::string bytes;
+  for (int i = 0; i < kSections; ++i) {
+    bytes += "[Section " + std::to_string(i) + "]\r\nname=value " + std::to_string(i) + "\r\n";
+    for (int j = 0; j < i % 4; ++j) {
+      bytes += "key " + std::to_string(j) + "=" + std::to_string(j) + "\r\n";
+    }
+  }
+  bytes += "[SECTION 7]\r\nname=not seen\r\nkey 3=not seen\r\n";
+  WriteFile(file, bytes);
+
+  char buffer[128];
+  for (int i = 0; i < kSections; ++i) {
+    const std::string section = "section " + std::to_string(i);
+    SCOPED_TRACE(section);
+    platform::GetPrivateProfileStringA(section.c_str(), "NAME", "", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(std::string(buffer), "value " + std::to_string(i));
+    for (int j = 0; j < 4; ++j) {
+      const std::string key = "Key " + std::to_string(j);
+      EXPECT_EQ(platform::GetPrivateProfileIntA(section.c_str(), key.c_str(), -1, file.c_str()),
+                j < i % 4 ? static_cast<platform::UINT>(j) : static_cast<platform::UINT>(-1));
+    }
+    std::string expected_keys = std::string("name") + '\0';
+    for (int j = 0; j < i % 4; ++j) expected_keys += "key " + std::to_string(j) + '\0';
+    const DWORD count =
+        platform::GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(std::string(buffer, count), expected_keys);
+  }
+  std::string names(kSections * 16, '\0');
+  const DWORD count = platform::GetPrivateProfileStringA(nullptr, nullptr, "", names.data(),
+                                                         static_cast<DWORD>(names.size()), file.c_str());
+  std::string expected_names;
+  for (int i = 0; i < kSections; ++i) expected_names += "Section " + std::to_string(i) + '\0';
+  EXPECT_EQ(names.substr(0, count), expected_names);
+}
+
 TEST(ProfileFiles, LongLineIsCutNotOverrun) {
   TempRoot root;
   const std::string file = root.File("long.ini");

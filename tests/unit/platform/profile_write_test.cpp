@@ -76,16 +76,19 @@ TEST_F(ProfileWrite, KeepsEverythingItDoesNotChange) {
     const char* value;
     const char* after;
   } rows[] = {
-      {"comments_and_blank_lines",
-       "; maker's note\n\n[s]\n; about k\nk = old ; not a comment\n\n[t]\nx=1\n", "s", "k", "new",
-       "; maker's note\n\n[s]\n; about k\nk = new\n\n[t]\nx=1\n"},
+      {"comments_and_blank_lines", "; maker's note\n\n[s]\n; about k\nk = old ; not a comment\n\n[t]\nx=1\n",
+       "s", "k", "new", "; maker's note\n\n[s]\n; about k\nk = new\n\n[t]\nx=1\n"},
       {"new_key_before_trailing_blank_lines", "[s]\na=1\n\n\n[t]\n", "s", "b", "2",
        "[s]\na=1\nb=2\n\n\n[t]\n"},
+      {"new_key_before_blank_lines_of_crlf_and_spaces", "[s]\r\na=1\r\n\r\n \t\r\n[t]\r\n", "s", "b", "2",
+       "[s]\r\na=1\r\nb=2\r\n\r\n \t\r\n[t]\r\n"},
+      {"new_key_in_section_of_only_blank_lines", "[s]\n\n\n", "s", "b", "2", "[s]\nb=2\n\n\n"},
+      {"new_key_after_header_at_end_without_line_end", "x=1\n[s]", "s", "b", "2", "x=1\n[s]\nb=2\n"},
+      {"new_key_after_a_comment", "[s]\na=1\n; last\n\n", "s", "b", "2", "[s]\na=1\n; last\nb=2\n\n"},
       {"no_final_line_end", "[s]\r\na=1", "s", "b", "2", "[s]\r\na=1\r\nb=2\r\n"},
       {"new_section_after_last_line", "[s]\na=1", "t", "b", "2", "[s]\na=1\n[t]\nb=2\n"},
       {"mixed_line_ends_kept", "[s]\r\na=1\nc=3\r\n", "s", "c", "4", "[s]\r\na=1\nc=4\r\n"},
-      {"byte_order_mark_kept", "\xEF\xBB\xBF[s]\r\na=1\r\n", "s", "a", "2",
-       "\xEF\xBB\xBF[s]\r\na=2\r\n"},
+      {"byte_order_mark_kept", "\xEF\xBB\xBF[s]\r\na=1\r\n", "s", "a", "2", "\xEF\xBB\xBF[s]\r\na=2\r\n"},
       {"same_value_leaves_file_alone", "[s]\na = 1   \n", "s", "a", "1", "[s]\na = 1   \n"},
       {"lines_before_first_section", "junk without equals\nk=v\n[s]\n", "s", "k", "w",
        "junk without equals\nk=v\n[s]\nk=w\n"},
@@ -132,6 +135,19 @@ TEST_F(ProfileWrite, OversizedFileIsNeitherReadNorRewritten) {
   struct stat st {};
   ASSERT_EQ(::stat(file.c_str(), &st), 0);
   EXPECT_EQ(static_cast<std::size_t>(st.st_size), huge.size());
+}
+
+// Such a file would read as missing from then on, losing every key it holds.
+TEST_F(ProfileWrite, NoWriteMakesAFileTooLargeToRead) {
+  std::string bytes = "[s]\nk=1\nfiller=";
+  bytes.resize(platform::kMaxProfileFileBytes - 1, 'x');
+  bytes += "\n";
+  WriteFile(file, bytes);
+  EXPECT_FALSE(WritePrivateProfileStringA("s", "k", "22", file.c_str()));
+  EXPECT_EQ(platform::GetPrivateProfileIntA("s", "k", 0, file.c_str()), 1u);
+  // A write that keeps the size within the limit still goes through.
+  EXPECT_TRUE(WritePrivateProfileStringA("s", "k", "2", file.c_str()));
+  EXPECT_EQ(platform::GetPrivateProfileIntA("s", "k", 0, file.c_str()), 2u);
 }
 
 TEST_F(ProfileWrite, KeepsModeAndSymbolicLinks) {

@@ -1,0 +1,251 @@
+#include "platform/window/qt/qt_windows.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPalette>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/files/temp_files.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kReplyMilliseconds = 3000;
+constexpr char kRaiseRequest[] = "raise\n";
+
+QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// A directory only this user can enter: the runtime directory the session
+// gives, else one of our own below the temporary directory.
+bool PrivateDirectory(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid() &&
+         (status.st_mode & 077) == 0;
+}
+
+std::string SocketDirectory() {
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
+    if (PrivateDirectory(runtime)) return runtime;
+  }
+  char temp[kMaxPath + 1];
+  const DWORD length = GetTempPathA(sizeof temp, temp);
+  if (length == 0 || length >= sizeof temp) return {};
+  const std::string own = std::string(temp) + "vexa-" + std::to_string(::getuid());
+  ::mkdir(own.c_str(), 0700);
+  return PrivateDirectory(own) ? own : std::string();
+}
+
+// Only a process of the same user may ask, or answer.
+bool SameUser(const QLocalSocket& socket) {
+  struct ucred peer {};
+  socklen_t size = sizeof peer;
+  const int descriptor = static_cast<int>(socket.socketDescriptor());
+  return descriptor >= 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+         peer.uid == ::getuid();
+}
+
+class QtMainWindow : public QWidget, public Window {
+ public:
+  QtMainWindow(const WindowClass& window_class, std::string_view title)
+      : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        Window(window_class.name, std::string(title)) {
+    setObjectName(QStringLiteral("main_window"));
+    setWindowTitle(ToQt(title));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(window_class.background.red, window_class.background.green,
+                                                 window_class.background.blue));
+    setPalette(background);
+    setAutoFillBackground(true);
+    if (!window_class.icon_png.empty()) {
+      QPixmap icon;
+      icon.loadFromData(window_class.icon_png.data(), static_cast<uint>(window_class.icon_png.size()), "PNG");
+      setWindowIcon(icon);
+    }
+    // The system picks the first place and width; this is the size the window
+    // has when it is neither maximised nor minimised.
+    resize(640, 480);
+  }
+
+  void ShowWindow(ShowCommand command) override {
+    const bool showing = command != ShowCommand::Hide;
+    // As on the system, the window hears of it before it changes.
+    if (showing != isVisible()) SendWindowMessage(*this, {WindowEvent::ShowWindow, showing});
+    switch (command) {
+      case ShowCommand::Hide:
+        hide();
+        break;
+      case ShowCommand::ShowMaximized:
+        showMaximized();
+        break;
+      case ShowCommand::ShowMinimized:
+        showMinimized();
+        break;
+      case ShowCommand::Restore:
+        showNormal();
+        break;
+    }
+  }
+  void SetTopmost() override { setWindowFlag(Qt::WindowStaysOnTopHint, true); }
+  void UpdateWindow() override {
+    if (isVisible()) repaint();
+  }
+  Rect WindowRect() const override {
+    const QRect frame = frameGeometry();
+    return {frame.left(), frame.top(), frame.left() + frame.width(), frame.top() + frame.height()};
+  }
+  void MoveWindow(const Rect& rect) override { move(rect.left, rect.top); }
+
+ protected:
+  void TitleChanged() override { setWindowTitle(ToQt(Title())); }
+  bool Visible() const override { return isVisible(); }
+  void SetEnabledState(bool enabled) override { setEnabled(enabled); }
+  bool EnabledState() const override { return isEnabled(); }
+  // The window has no close box; the wizard ends the run, not the window.
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+}  // namespace
+
+struct QtWindowBackend::State {
+  QPointer<QEventLoop> loop;
+  QLocalServer* server = nullptr;
+  QPointer<QWidget> main_window;
+  int raised = 0;
+
+  void Listen(const std::string& path) {
+    if (path.empty() || server != nullptr) return;
+    server = new QLocalServer();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a copy that ended without closing it answers no one.
+    QLocalServer::removeServer(ToQt(path));
+    if (!server->listen(ToQt(path))) {
+      delete server;
+      server = nullptr;
+      return;
+    }
+    QObject::connect(server, &QLocalServer::newConnection, server, [this] {
+      while (QLocalSocket* client = server->nextPendingConnection()) {
+        QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
+        if (!SameUser(*client)) {
+          client->disconnectFromServer();
+          continue;
+        }
+        QObject::connect(client, &QLocalSocket::readyRead, client, [this, client] {
+          if (!client->canReadLine()) return;
+          if (client->readLine(64) == kRaiseRequest) client->write(Raise().toUtf8() + '\n');
+          client->flush();
+          client->disconnectFromServer();
+        });
+      }
+    });
+  }
+
+  // The last active popup: the topmost modal window, else the main window.
+  QString Raise() {
+    QWidget* target = QApplication::activeModalWidget();
+    if (target == nullptr) target = main_window.data();
+    if (target == nullptr) return QStringLiteral("nothing");
+    if (target->isMinimized()) target->showNormal();
+    target->raise();
+    target->activateWindow();
+    ++raised;
+    return target->objectName();
+  }
+};
+
+bool DisplayAvailable() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+std::string SingleCopySocketPath(std::string_view class_name, std::string_view title) {
+  const std::string directory = SocketDirectory();
+  if (directory.empty()) return {};
+  // The title may hold any byte; its hash keeps the name short and plain.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : title) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  std::string name;
+  for (const char c : class_name) name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+  return directory + "/" + name + "-" + hex;
+}
+
+QtWindowBackend::QtWindowBackend() : state_(std::make_unique<State>()), previous_(SetWindowBackend(this)) {}
+
+QtWindowBackend::~QtWindowBackend() {
+  FreeDestroyedWindows();
+  delete state_->server;
+  SetWindowBackend(previous_);
+}
+
+std::unique_ptr<Window> QtWindowBackend::Make(const WindowClass& window_class, std::string_view title) {
+  auto window = std::make_unique<QtMainWindow>(window_class, title);
+  state_->main_window = window.get();
+  // From now on a second start finds this copy, as it finds the window by class and title.
+  state_->Listen(SingleCopySocketPath(window_class.name, title));
+  return window;
+}
+
+void QtWindowBackend::Post(Window* window, WindowMessage message) {
+  QTimer::singleShot(0, qApp, [this, window, message] {
+    if (IsWindow(window)) SendWindowMessage(*window, message);
+    if (QuitPosted() && !state_->loop.isNull()) state_->loop->exit();
+  });
+}
+
+int QtWindowBackend::RunMessageLoop() {
+  QEventLoop loop;
+  state_->loop = &loop;
+  if (!QuitPosted()) loop.exec();
+  state_->loop = nullptr;
+  return PostedExitCode();
+}
+
+Rect QtWindowBackend::DesktopClientRect() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QRect area = screen->geometry();
+  return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+bool QtWindowBackend::RaiseRunningCopy(std::string_view class_name, std::string_view title) {
+  const std::string path = SingleCopySocketPath(class_name, title);
+  if (path.empty()) return false;
+  QLocalSocket socket;
+  socket.connectToServer(ToQt(path));
+  if (!socket.waitForConnected(kReplyMilliseconds) || !SameUser(socket)) return false;
+  socket.write(kRaiseRequest);
+  socket.flush();
+  QByteArray raised;
+  while (!raised.endsWith('\n') && socket.waitForReadyRead(kReplyMilliseconds)) raised += socket.readAll();
+  std::fprintf(stderr, "another copy of this program is running; it was asked to bring %s to the front\n",
+               raised.isEmpty() ? "its active window" : raised.trimmed().constData());
+  return true;
+}
+
+int QtWindowBackend::RaisedCount() const { return state_->raised; }
+
+}  // namespace platform

@@ -1,0 +1,165 @@
+// The real program, started as its own process offscreen on a copy of the
+// demo product with a system root of its own: walked by its tour as far as
+// the built pages go, refused without a settings file, and started a second
+// time while the first shows a modal window.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every regular file below `folder` with its bytes.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = Read(entry.path());
+  }
+  return files;
+}
+
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  ProgramRunTest()
+      : program_(fs::path(temp_.path()) / "program"),
+        root_(fs::path(temp_.path()) / "root"),
+        runtime_(fs::path(temp_.path()) / "runtime"),
+        pictures_(fs::path(temp_.path()) / "pictures"),
+        root_variable_("VEXA_ROOT", root_.string()),
+        runtime_variable_("XDG_RUNTIME_DIR", runtime_.string()),
+        platform_variable_("QT_QPA_PLATFORM", "offscreen") {
+    for (const fs::path& folder : {program_, root_, runtime_}) fs::create_directories(folder);
+    fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
+    for (const char* program : {"vexa-register", "vexa-register-tour"}) {
+      fs::copy_file(fs::path(VEXA_PROGRAM_DIR) / program, program_ / program);
+    }
+    for (const char* file : {"vexa32.ini", "privacy.txt", "side.bmp", "offer.bmp"}) {
+      fs::copy_file(fs::path(VEXA_DEMO_DIR) / file, program_ / file);
+    }
+    for (const char* file : {"cou_sta.ini", "MailFax.ini"}) fs::copy_file(fs::path(VEXA_DEMO_DIR) / file, root_ / file);
+  }
+
+  // The tour with these answers; its pictures go to pictures_.
+  std::unique_ptr<e2e::ChildProcess> StartTour(const std::string& answers) {
+    const fs::path file = fs::path(temp_.path()) / "answers.txt";
+    Write(file, answers);
+    return std::make_unique<e2e::ChildProcess>(
+        std::vector<std::string>{(program_ / "vexa-register-tour").string(), file.string(), pictures_.string()});
+  }
+
+  [[nodiscard]] fs::path DataFile() const {
+    return root_ / "QHSTORE/SCOPEUSR/SOFTWARE/Quintarbel Demo Software/Writing Tools/Vexa Demo Editor/3.1/VEXA.INI";
+  }
+  [[nodiscard]] std::string PageList() const { return Read(pictures_ / "tour.txt"); }
+
+  e2e::TempDir temp_;
+  fs::path program_, root_, runtime_, pictures_;
+  e2e::ScopedEnvironment root_variable_, runtime_variable_, platform_variable_;
+};
+
+// What the user does on the pages that are built, leaving by Register Later.
+constexpr char kLeaveByRegisterLater[] =
+    "653 | click 532 | click 1\n"
+    "116 | click 532 | click 1\n"
+    "669 | choose 413 United States | click 2\n"
+    "670 | click 1\n"
+    "113 | click 1\n"
+    "673 | click 1\n"
+    "message | ok\n";
+
+TEST_F(ProgramRunTest, TheDemoProductWalkedAsFarAsThePagesGo) {
+  auto tour = StartTour(kLeaveByRegisterLater);
+  ASSERT_EQ(tour->Wait(60s), std::optional<int>(0));
+  const std::string pages = PageList();
+  ASSERT_FALSE(pages.empty());
+  std::istringstream lines(pages);
+  for (std::string line; std::getline(lines, line);) {
+    const fs::path picture = pictures_ / line.substr(0, line.find('\t'));
+    EXPECT_EQ(Read(picture).substr(1, 3), "PNG") << picture;
+  }
+  std::string data = Read(DataFile());
+  std::erase(data, '\r');
+  EXPECT_NE(data.find("launch count=1\n"), std::string::npos) << data;
+  EXPECT_NE(data.find("VERSION=3.1.2\n"), std::string::npos) << data;
+  EXPECT_NE(data.find("PrimaryAndSubLangID="), std::string::npos) << data;
+  if (pages.find("\tInstallation of Vexa Demo Editor") != std::string::npos) {
+    // The built pages were left by Register Later.
+    EXPECT_NE(data.find("program exit code=IDCANCEL ;unsuccessful registration\n"), std::string::npos) << data;
+  } else {
+    // No step is built yet: the first one fails as a page that cannot be shown.
+    EXPECT_EQ(pages, "01-message.png\tError: An error occurred while displaying an Vexa dialog box.\n");
+    EXPECT_NE(data.find("program exit code=-1 ;unknown exit code\n"), std::string::npos) << data;
+  }
+  EXPECT_NE(data.find("registered flag=0\n"), std::string::npos) << data;
+  // The company and product levels hold the run too.
+  EXPECT_TRUE(fs::exists(root_ / "QHSTORE/SCOPEUSR/SOFTWARE/Quintarbel Demo Software/VEXA.INI"));
+}
+
+TEST_F(ProgramRunTest, WithoutASettingsFileTheProgramEndsWith255BeforeAnyWindow) {
+  fs::remove(program_ / "vexa32.ini");
+  // Qt could not start here at all: the program must end before it needs a display.
+  e2e::ScopedEnvironment no_platform("QT_QPA_PLATFORM", std::nullopt);
+  e2e::ScopedEnvironment no_display("DISPLAY", std::nullopt);
+  e2e::ScopedEnvironment no_wayland("WAYLAND_DISPLAY", std::nullopt);
+  e2e::ChildProcess program({(program_ / "vexa-register").string()});
+  EXPECT_EQ(program.Wait(20s), std::optional<int>(255));
+  EXPECT_FALSE(fs::exists(root_ / "QHSTORE"));
+  // Named like the program with the extension "INI", the settings file is
+  // found (the tour is a program of its own name).
+  fs::copy_file(fs::path(VEXA_DEMO_DIR) / "vexa32.ini", program_ / "vexa-register-tour.INI");
+  e2e::ScopedEnvironment offscreen("QT_QPA_PLATFORM", "offscreen");
+  auto tour = StartTour("message | ok\n653 | close\n116 | close\n670 | click 1\n113 | click 1\n673 | click 1\n");
+  ASSERT_EQ(tour->Wait(60s), std::optional<int>(0));
+  EXPECT_TRUE(fs::exists(DataFile()));
+}
+
+TEST_F(ProgramRunTest, ASecondStartBringsTheFirstCopysModalWindowToTheFrontAndChangesNothing) {
+  // The first copy holds its first modal window (a page, or the message box
+  // while no step is built) until a second start has raised it; it fails
+  // otherwise.
+  auto first = StartTour(
+      "message | wait-raised | ok\n653 | wait-raised | escape\n116 | wait-raised | escape\n670 | click 1\n"
+      "113 | click 1\n673 | click 1\n");
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (!fs::exists(pictures_ / "tour.txt") && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(fs::exists(pictures_ / "tour.txt")) << "the first copy showed nothing";
+  const auto program_before = Files(program_);
+
+  // The second start gets a system root of its own: had it run at all, its
+  // start-up would have made the data store there.
+  const fs::path second_root = fs::path(temp_.path()) / "second-root";
+  fs::create_directories(second_root);
+  e2e::ScopedEnvironment second_root_variable("VEXA_ROOT", second_root.string());
+  e2e::ChildProcess second({(program_ / "vexa-register").string(), "/reminder"});
+  EXPECT_EQ(second.Wait(20s), std::optional<int>(0));
+  EXPECT_TRUE(fs::is_empty(second_root));
+  EXPECT_EQ(Files(program_), program_before);
+
+  EXPECT_EQ(first->Wait(60s), std::optional<int>(0)) << "the first copy was not brought to the front";
+}
+
+}  // namespace

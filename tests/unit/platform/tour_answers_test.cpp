@@ -1,0 +1,44 @@
+// The tour's answers file: what each line becomes, and the lines it refuses.
+#include <gtest/gtest.h>
+
+#include "platform/window/tour_answers.h"
+
+namespace {
+
+using platform::TourAction;
+
+TEST(TourAnswersTest, LinesBecomeAnswersPerPageInFileOrder) {
+  platform::TourAnswers answers;
+  std::string error;
+  ASSERT_TRUE(platform::ParseTourAnswers(
+      "# comment\r\n\n669 | choose 413 United  States | click 1\r\nmessage|ok\n669 | type 422 | close\n"
+      "112 | wait-raised | enter | escape\n",
+      answers, error))
+      << error;
+  ASSERT_EQ(answers.pages.at(669).size(), 2u);
+  const auto& first = answers.pages.at(669)[0];
+  EXPECT_EQ(first.line, 3);
+  ASSERT_EQ(first.actions.size(), 2u);
+  EXPECT_EQ(first.actions[0].kind, TourAction::Kind::Choose);
+  EXPECT_EQ(first.actions[0].control, 413);
+  EXPECT_EQ(first.actions[0].text, "United  States");
+  EXPECT_EQ(first.actions[1].kind, TourAction::Kind::Click);
+  // Typing nothing is allowed: it gives the edit the focus and no text.
+  EXPECT_EQ(answers.pages.at(669)[1].actions[0].kind, TourAction::Kind::Type);
+  EXPECT_EQ(answers.pages.at(669)[1].actions[0].text, "");
+  EXPECT_EQ(answers.pages.at(platform::kTourMessageBox)[0].actions[0].kind, TourAction::Kind::Ok);
+  EXPECT_EQ(answers.pages.at(112)[0].actions.size(), 3u);
+}
+
+TEST(TourAnswersTest, AMalformedLineIsNamed) {
+  const char* const rows[] = {"dialog | click 1", "0 | click 1", "116 | click", "116 | click 1 now",
+                              "116 | choose 413", "116 | press 1", "116 | ok please"};
+  for (const char* row : rows) {
+    platform::TourAnswers answers;
+    std::string error;
+    EXPECT_FALSE(platform::ParseTourAnswers(std::string("# first\n") + row, answers, error)) << row;
+    EXPECT_EQ(error.rfind("line 2:", 0), 0u) << error;
+  }
+}
+
+}  // namespace
