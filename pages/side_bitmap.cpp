@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include "platform/profile/private_profile.h"
-#include "resources/dialog_template.h"
 
 namespace pages {
 

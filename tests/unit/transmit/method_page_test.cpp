@@ -52,14 +52,15 @@ TEST_F(MethodPageTest, FocusStartsOnTheMethodLastChosenWhereItIsOffered) {
     const char* name;
     int press_first;  // 0: the page has not been left by a method yet
     const char* country;
-    int focus;        // 0: the dialog's default
+    int focus;
   };
+  // The dialog's default focus is its first tab stop, the Internet button.
   const Case cases[] = {
-      {"nothing chosen yet", 0, "USA", 0},
+      {"nothing chosen yet", 0, "USA", kIdcByInternet},
       {"Internet", kIdcByInternet, "USA", kIdcByInternet},
       {"modem", kIdcByModem, "CAN", kIdcByModem},
-      {"modem, now not offered", kIdcByModem, "GBR", 0},
-      {"printed form", kIdcByPrint, "USA", 0},
+      {"modem, now not offered", kIdcByModem, "GBR", kIdcByInternet},
+      {"printed form", kIdcByPrint, "USA", kIdcByInternet},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);

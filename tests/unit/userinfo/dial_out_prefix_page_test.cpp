@@ -46,7 +46,8 @@ TEST_F(DialOutPrefixPageTest, OnlyExactlyOneStartsWithThePrefixInUse) {
     EXPECT_EQ(page[kDialOutLabel].enabled, row.in_use);
     EXPECT_EQ(page[kDialOutPrefix].enabled, row.in_use);
     EXPECT_EQ(page[kDialOutPrefix].text, "9");
-    EXPECT_EQ(page.focus, row.in_use ? kDialOutPrefix : 0);
+    // Otherwise the dialog's default: its first tab stop, the box.
+    EXPECT_EQ(page.focus, row.in_use ? kDialOutPrefix : kDialOutBox);
     // Leaving by Next writes the box's state back as "1" or "0".
     EXPECT_EQ(context_.user_info.use_dialout_prefix, row.in_use ? "1" : "0");
   }
