@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "libs/questionnaire/questionnaire.h"
+#include "libs/questionnaire/survey_page.h"
 #include "platform/dialog/scripted_player.h"
+#include "platform/library/library.h"
 #include "platform/profile/private_profile.h"
 #include "platform/system/system_info.h"
 #include "resources/control_ids.h"
@@ -106,10 +109,23 @@ class ChannelsEndToEnd : public testing::Test {
     context.product_identification.product = "Planner";
     context.product_identification.product_identification_number = "PLN-200-EN";
     context.locale_text = "9,1";
-    // The questionnaire's answers, as its page leaves them in the data file.
-    e2e::WriteBytes(context.data_file_path.str(),
-                    "[Survey]\r\nHEARDFROM=Magazine\r\nKIDGEN1=F\r\nKIDBDAY1=03/15/2012\r\n"
-                    "KIDGEN2=M\r\nKIDBDAY2=11/02/2015\r\n");
+  }
+
+  // The sample questionnaire, loaded as the program loads it, answered on its page.
+  void AnswerQuestionnaire() {
+    platform::HMODULE library = platform::LoadLibraryA(VEXA_QUESTIONNAIRE_LIBRARY);
+    ASSERT_NE(library, nullptr);
+    const auto entry = reinterpret_cast<VexaDoSurveyV2Proc>(platform::GetProcAddress(library, "DoSurveyV2"));
+    ASSERT_NE(entry, nullptr);
+    player_.OnPage(survey::kSurveyPage)
+        .Choose(survey::kHeardFrom, "Magazine or newspaper")
+        .Choose(survey::ChildGender(1), "Female")
+        .Type(survey::ChildBirthday(1), "03/15/2012")
+        .Choose(survey::ChildGender(2), "Male")
+        .Type(survey::ChildBirthday(2), "11/2/2015")
+        .Click(kIdOk);
+    EXPECT_EQ(entry(nullptr, nullptr, 1, reinterpret_cast<VexaRegistrationContext*>(&context_)), 1);
+    platform::FreeLibrary(library);
   }
 
   void TearDown() override {
@@ -196,6 +212,7 @@ TEST_F(ChannelsEndToEnd, InternetRegistrationArrivesWithEveryKeyOverHttpAndHttps
                                 row.https ? Certificate("server.key") : "");
     ASSERT_NE(server.port(), 0);
     Setting("Transmission", "URL", row.https ? server.Url("https", "localhost") : server.Url());
+    AnswerQuestionnaire();
     player_.OnPage(kDialogMethod).Click(kIdcByInternet);
     player_.OnPage(kDialogInternetStatus);
 
@@ -210,9 +227,10 @@ TEST_F(ChannelsEndToEnd, InternetRegistrationArrivesWithEveryKeyOverHttpAndHttps
     EXPECT_EQ(stored[0].entries[2].key, "FirstName");
     EXPECT_EQ(stored[0].entries[2].value, "Ren\xC3\xA9");
     EXPECT_EQ(stored[0].entries[32].value, "IP");
-    EXPECT_EQ(stored[0].entries[39].key, "HEARDFROM");
+    EXPECT_EQ(stored[0].entries[39].key, "HOWHEARD");
+    EXPECT_EQ(stored[0].entries[39].value, "Magazine or newspaper");
     EXPECT_EQ(stored[0].entries[42].key, "KIDGEN2");
-    EXPECT_EQ(stored[0].entries[42].value, "M");
+    EXPECT_EQ(stored[0].entries[43].value, "11/02/2015");
     EXPECT_EQ(LastPage(kDialogInternetStatus).at_end[kStatusText].text, "Registration sent.");
   }
 }
@@ -335,6 +353,7 @@ class ModemEndToEnd : public ChannelsEndToEnd {
 
 TEST_F(ModemEndToEnd, StampArrivesByteForByteDialledWithThePrefix) {
   StartModem("normal", {"--expect-serial", "PLN-200-EN"});
+  AnswerQuestionnaire();
   context_.user_info.use_dialout_prefix = "0";
   context_.user_info.dialout_prefix = "";
   player_.OnPage(kDialogMethod).Click(kIdcByModem);
@@ -433,6 +452,7 @@ class PrintEndToEnd : public ChannelsEndToEnd {
 
 TEST_F(PrintEndToEnd, FormReachesTheCaptureQueueByteForByte) {
   std::remove(capture_.c_str());
+  AnswerQuestionnaire();
   player_.OnPage(kDialogMethod).Click(kIdcByPrint);
 
   EXPECT_EQ(Step(), PageResult::Next);
