@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,6 +170,13 @@ bool ReadFromProgram(std::string& bytes, std::size_t limit) {
 }
 
 bool WriteToProgram(std::string_view bytes) { return SendAll(kHelperChannel, bytes, 0); }
+
+void ForbidCoreFiles() {
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+  // Also for a core handler the system pipes dumps to.
+  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
 
 std::string HelperProgramPath(std::string_view name) {
   std::string directory;

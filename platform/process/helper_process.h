@@ -64,6 +64,10 @@ class HelperProcess {
 // Sends all of `bytes` to the program; false when it no longer listens.
 [[nodiscard]] bool WriteToProgram(std::string_view bytes);
 
+// The helper's side: a crash leaves no core file, which would hold whatever
+// the process held (the customer's registration among it).
+void ForbidCoreFiles();
+
 // A helper program installed beside the program (see SystemOverrides::program_directory).
 [[nodiscard]] std::string HelperProgramPath(std::string_view name);
 

@@ -33,6 +33,7 @@ void PassOnStatus(const char* text) { Send(transmit::EncodePostingStatus(text));
 }  // namespace
 
 int main() {
+  platform::ForbidCoreFiles();
   std::string bytes;
   if (!platform::ReadFromProgram(bytes, kRequestLimit)) return 2;
   const std::optional<transmit::PostingRequest> request = transmit::DecodePostingRequest(bytes);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -110,6 +114,21 @@ TEST(HelperProcess, KillEndsTheHelperAndEverythingItStarted) {
   for (int i = 0; i < 100 && Running(started); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(Running(started));
   helper->Kill();  // again: nothing left to do
+}
+
+TEST(HelperProcess, HelperThatCrashesLeavesNoCoreFile) {
+  // In a process of its own: the limits are for the rest of its life.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::ForbidCoreFiles();
+    rlimit limit{};
+    getrlimit(RLIMIT_CORE, &limit);
+    _exit(limit.rlim_cur == 0 && limit.rlim_max == 0 && prctl(PR_GET_DUMPABLE) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(HelperProcess, HelperIsFoundBesideTheProgramUnlessTheTestsSayElsewhere) {
