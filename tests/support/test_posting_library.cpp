@@ -7,11 +7,12 @@
 //   pace=MS       a pause after each status text
 //   record=FILE   appends the stamp file's path, a line break and its bytes to FILE
 //   abort | segv | hang | exit | throw | garbage
-//                 after the texts: abort(), a bad write, sleep forever, exit(0) without
+//                 after the texts: abort(), a segmentation fault, sleep forever, exit(0) without
 //                 returning, an exception, or noise written into descriptor 3
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -84,10 +85,7 @@ extern "C" __attribute__((visibility("default"))) int32_t WirexTransmit(
     if (pace > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pace));
   }
   if (misbehaviour == "abort") std::abort();
-  if (misbehaviour == "segv") {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-  }
+  if (misbehaviour == "segv") std::raise(SIGSEGV);  // a crash, without undefined behaviour the sanitizers would catch first
   if (misbehaviour == "hang") {
     while (true) std::this_thread::sleep_for(std::chrono::seconds(1));
   }
