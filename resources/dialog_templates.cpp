@@ -289,7 +289,7 @@ constexpr int FieldRow(int n) { return Row(n) + 9; }
 constexpr ControlTemplate kFormUsa[] = {
     VEXA_FORM_HEAD("Email Address:", "Address (required):"),
     Label("State (required):", kLeft, Row(5), kHalf),
-    DropList(kFormState, kLeft, FieldRow(5), kHalf, kCbsSort),
+    DropList(kFormState, kLeft, FieldRow(5), kHalf),
     Label("Zip Code (required):", kRight, Row(5), kHalf),
     Field(kFormZipCode, kRight, FieldRow(5), kHalf),
     Label("Location:", kLeft, Row(6), kFull),
@@ -300,7 +300,7 @@ constexpr ControlTemplate kFormUsa[] = {
 constexpr ControlTemplate kFormCanada[] = {
     VEXA_FORM_HEAD("Email Address:", "Address (required):"),
     Label("Province (required):", kLeft, Row(5), kHalf),
-    DropList(kFormState, kLeft, FieldRow(5), kHalf, kCbsSort),
+    DropList(kFormState, kLeft, FieldRow(5), kHalf),
     Label("Postal Code (required):", kRight, Row(5), kHalf),
     Field(kFormZipCode, kRight, FieldRow(5), kHalf),
     Label("Location:", kLeft, Row(6), kFull),

@@ -439,6 +439,19 @@ TEST_F(ModemEndToEnd, ModemHangingMidCallEndsInTheBusyPageWithinItsTimeOut) {
 
 class PrintEndToEnd : public ChannelsEndToEnd {
  protected:
+  void SetUp() override {
+    ChannelsEndToEnd::SetUp();
+    // Never the machine's own scheduler: the private one of tests/e2e/private_cups.sh.
+    const char* server = std::getenv("CUPS_SERVER");
+    ASSERT_TRUE(server != nullptr && server[0] == '/') << "CUPS_SERVER must name the private scheduler's socket";
+    std::error_code error;
+    // The socket's own path: the build folder's link to it may be too long for a socket address.
+    const std::filesystem::path socket = std::filesystem::canonical(server, error);
+    ASSERT_FALSE(error) << server << ": " << error.message();
+    server_ = std::make_unique<ScopedEnvironment>("CUPS_SERVER", socket.string());
+    capture_ = (socket.parent_path().parent_path() / "print" / "raw.out").string();
+  }
+
   std::string ExpectedForm() {
     settings::RegistrationContext copy = context_;
     char path[transmit::kStampPathCapacity];
@@ -447,7 +460,8 @@ class PrintEndToEnd : public ChannelsEndToEnd {
     transmit::DeleteStampFile(path);
     return bytes;
   }
-  std::string capture_ = std::string(VEXA_PRINT_DIRECTORY) + "/raw.out";
+  std::unique_ptr<ScopedEnvironment> server_;
+  std::string capture_;
 };
 
 TEST_F(PrintEndToEnd, FormReachesTheCaptureQueueByteForByte) {

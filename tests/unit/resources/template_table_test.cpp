@@ -524,6 +524,10 @@ TEST(DialogTemplates, FormVariantsListTheirFieldsInTabOrder) {
     ASSERT_EQ(state != nullptr, variant.state.has_value());
     if (state != nullptr) {
       EXPECT_EQ(state->kind, *variant.state);
+      // A list of states is offered in the file's order.
+      if (state->kind == ControlKind::ComboBox) {
+        EXPECT_EQ(state->style & platform::kCbsSort, 0u);
+      }
     }
     const ControlTemplate* location = platform::FindControl(dialog, 413);
     ASSERT_NE(location, nullptr);
