@@ -54,7 +54,8 @@ void UnloadPostingLibrary(InternetChannelState& state) {
 // The file the loaded library came from, so that the helper loads that very file.
 std::string LoadedLibraryFile(const InternetChannelState& state) {
   char path[4096];
-  const platform::DWORD length = platform::GetModuleFileNameA(state.settings.internet_library, path, sizeof path);
+  const platform::DWORD length =
+      platform::GetModuleFileNameA(state.settings.internet_library, path, sizeof path);
   if (length > 0 && length < sizeof path) return path;
   return platform::FullPath(state.settings.internet_library_file.view());
 }
@@ -78,7 +79,8 @@ PageResult TransmitByInternet(platform::Dialog* parent, settings::RegistrationCo
   WaitCursor wait_cursor;
   if (state.settings.override_wininet_detect != 0 || !platform::InternetClientPresent()) {
     wait_cursor.End();
-    platform::DialogBoxParam(parent, resources::kDialogWininetRequired, platform::SimpleMessageDialogProc, nullptr);
+    platform::DialogBoxParam(parent, resources::kDialogWininetRequired, platform::SimpleMessageDialogProc,
+                             nullptr);
     return PageResult::Back;
   }
   if (!LoadPostingLibrary(state)) {
@@ -87,7 +89,8 @@ PageResult TransmitByInternet(platform::Dialog* parent, settings::RegistrationCo
     return PageResult::RegisterLater;
   }
 
-  state.status.window = OpenStatusWindow(parent, resources::kDialogInternetStatus, *context, state.status.stop);
+  state.status.window =
+      OpenStatusWindow(parent, resources::kDialogInternetStatus, *context, state.status.stop);
   state.status.stop = false;
   const PostingRequest request{LoadedLibraryFile(state), state.settings.cgi_protocol_version.str(),
                                stamp_path, state.settings.server_url.str()};
@@ -108,8 +111,8 @@ PageResult TransmitByInternet(platform::Dialog* parent, settings::RegistrationCo
     return PageResult::Next;
   }
 
-  const PageResult page = RunProblemPage(parent, resources::kDialogInternetProblem, context,
-                                         state.status.last_text.view());
+  const PageResult page =
+      RunProblemPage(parent, resources::kDialogInternetProblem, context, state.status.last_text.view());
   // The library stays loaded, and its entry found, for the next attempt.
   const platform::HMODULE kept = state.settings.internet_library;
   state.settings = TransmissionSettings{};

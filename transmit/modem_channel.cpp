@@ -115,10 +115,10 @@ PageResult TransmitByModem(platform::Dialog* parent, settings::RegistrationConte
   modem.status.stop = false;
   WaitCursor wait_cursor;
   const std::int32_t block_size = BlockSizeFor(platform::RegularFileSize(stamp_path), settings.block_size);
-  const std::int32_t code = VexalbTransmitStamp(
-      nullptr, parent, ShowModemStatus, settings.info_level, stamp_path, dial.c_str(),
-      context->product_info.sku.c_str(), settings.connect_attempts, settings.connect_time, settings.port,
-      settings.baud, settings.protocol, block_size, settings.options);
+  const std::int32_t code =
+      VexalbTransmitStamp(nullptr, parent, ShowModemStatus, settings.info_level, stamp_path, dial.c_str(),
+                          context->product_info.sku.c_str(), settings.connect_attempts, settings.connect_time,
+                          settings.port, settings.baud, settings.protocol, block_size, settings.options);
   CloseStatusWindow(modem.status.window);
   wait_cursor.End();
 

@@ -51,8 +51,7 @@ std::chrono::milliseconds PostingDeadline() {
 }
 
 std::int32_t CallWirexInHelper(const PostingRequest& request, WirexStatusCallback status_callback,
-                               char* status_text, char* reply_text,
-                               std::chrono::milliseconds deadline) {
+                               char* status_text, char* reply_text, std::chrono::milliseconds deadline) {
   status_text[0] = '\0';
   reply_text[0] = '\0';
   const std::string program = platform::HelperProgramPath(kPostingHelperName);

@@ -17,7 +17,8 @@ using platform::INT_PTR;
 
 platform::Dialog* OpenStatusWindow(platform::Dialog* parent, int template_id,
                                    const settings::RegistrationContext& context, bool& stop) {
-  const auto procedure = [&context, &stop](platform::Dialog& window, const DialogMessage& message) -> INT_PTR {
+  const auto procedure = [&context, &stop](platform::Dialog& window,
+                                           const DialogMessage& message) -> INT_PTR {
     switch (message.event) {
       case DialogEvent::InitDialog:
         pages::FormatPageTitle(window, context);
@@ -82,7 +83,8 @@ void ShowRegistrationMessage(platform::Dialog* parent, unsigned string_id,
 void ShowOutOfMemoryMessage(platform::Dialog* parent) {
   const std::string text = platform::LoadStringText(resources::kIdsOutOfMemory);
   const std::string caption = platform::LoadStringText(resources::kIdsModemErrorCaption);
-  platform::MessageBoxA(parent, text.c_str(), caption.c_str(), platform::kMbIconExclamation | platform::kMbOk);
+  platform::MessageBoxA(parent, text.c_str(), caption.c_str(),
+                        platform::kMbIconExclamation | platform::kMbOk);
 }
 
 }  // namespace transmit

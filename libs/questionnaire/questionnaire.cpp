@@ -1,12 +1,13 @@
 // The sample questionnaire plug-in: its two entries, its page's template and
 // procedure, and the answers read from and written to the data file.
+#include "libs/questionnaire/questionnaire.h"
+
 #include <algorithm>
 #include <ctime>
 #include <optional>
 #include <span>
 #include <string>
 
-#include "libs/questionnaire/questionnaire.h"
 #include "libs/questionnaire/survey_page.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/dialog_template.h"
@@ -47,22 +48,26 @@ constexpr ControlTemplate kControls[] = {
     {kHeardFromLabel, ControlKind::Text, "How did you first hear about %1?", 14, 24, 200, 8},
     {kHeardFrom, ControlKind::ComboBox, "", 220, 22, 146, 90, kList | platform::kWsGroup},
     {kChildrenLabel, ControlKind::Text,
-     "If children will use %1, please tell us about up to five of them. These answers are optional.", 14,
-     46, 352, 18},
+     "If children will use %1, please tell us about up to five of them. These answers are optional.", 14, 46,
+     352, 18},
     {platform::kNoId, ControlKind::Text, "Gender", 70, 72, 60, 8},
     {platform::kNoId, ControlKind::Text, "Date of birth (MM/DD/YYYY)", 140, 72, 120, 8},
+    // One row of the page per line.
+    // clang-format off
     ChildLabel(1, "Child 1:"), GenderList(1), BirthdayField(1),
     ChildLabel(2, "Child 2:"), GenderList(2), BirthdayField(2),
     ChildLabel(3, "Child 3:"), GenderList(3), BirthdayField(3),
     ChildLabel(4, "Child 4:"), GenderList(4), BirthdayField(4),
     ChildLabel(5, "Child 5:"), GenderList(5), BirthdayField(5),
+    // clang-format on
     {platform::kNoId, ControlKind::GroupBox, "A Few Questions", 7, 7, 366, 180},
     {kIdOk, ControlKind::DefaultPushButton, "&Next >", 323, 218, 50, 14, kButton | platform::kWsGroup},
     {kIdBack, ControlKind::PushButton, "< &Back", 248, 218, 50, 14, kButton},
     {kIdCancel, ControlKind::PushButton, "&Register Later", 107, 218, 60, 14, kButton},
 };
 
-constexpr platform::DialogTemplate kPage{kSurveyPage, 380, 239, "Registration for %1", 8, "MS Sans Serif", kControls};
+constexpr platform::DialogTemplate kPage{kSurveyPage,     380,      239, "Registration for %1", 8,
+                                         "MS Sans Serif", kControls};
 
 constexpr const char* kHeardFromChoices[] = {
     "", "Magazine or newspaper", "Web site", "Friend or colleague", "Store", "Came with my computer", "Other",
@@ -71,7 +76,8 @@ constexpr const char* kHeardFromChoices[] = {
 constexpr const char* kGenderChoices[] = {"", "Female", "Male"};
 constexpr const char* kGenderStored[] = {"", "F", "M"};
 
-constexpr char kBadBirthday[] = "Please enter each child's date of birth as MM/DD/YYYY, for example 03/15/2012.";
+constexpr char kBadBirthday[] =
+    "Please enter each child's date of birth as MM/DD/YYYY, for example 03/15/2012.";
 constexpr std::size_t kValueSize = 256;
 
 struct Survey {
@@ -81,7 +87,8 @@ struct Survey {
 };
 
 std::string WithProductName(std::string text, const std::string& product_name) {
-  for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + product_name.size())) {
+  for (std::size_t at = text.find("%1"); at != std::string::npos;
+       at = text.find("%1", at + product_name.size())) {
     text.replace(at, 2, product_name);
   }
   return text;
@@ -102,8 +109,8 @@ std::string Read(const Survey& survey, const std::string& key) {
 
 // An empty answer takes the key away, so that only what was answered is sent.
 void Write(const Survey& survey, const std::string& key, const std::string& value) {
-  platform::WritePrivateProfileStringA(survey.section.c_str(), key.c_str(), value.empty() ? nullptr : value.c_str(),
-                                       survey.data_file.c_str());
+  platform::WritePrivateProfileStringA(survey.section.c_str(), key.c_str(),
+                                       value.empty() ? nullptr : value.c_str(), survey.data_file.c_str());
 }
 
 void FillList(platform::Dialog& page, int id, std::span<const char* const> choices) {
@@ -147,14 +154,16 @@ void Store(const platform::Dialog& page, const Survey& survey) {
   for (int n = 1; n <= kChildren; ++n) {
     const int gender = page.ComboSelection(ChildGender(n));
     Write(survey, ChildGenderKey(n), gender > 0 && gender < 3 ? kGenderStored[gender] : "");
-    const std::optional<std::string> birthday = NormalisedBirthday(page.GetText(ChildBirthday(n), 11), ThisYear());
+    const std::optional<std::string> birthday =
+        NormalisedBirthday(page.GetText(ChildBirthday(n), 11), ThisYear());
     Write(survey, ChildBirthdayKey(n), birthday.value_or(""));
   }
   platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, survey.data_file.c_str());
 }
 
 std::int32_t ShowPage(void* main_window, const Survey& survey) {
-  const auto procedure = [&survey](platform::Dialog& page, const platform::DialogMessage& message) -> INT_PTR {
+  const auto procedure = [&survey](platform::Dialog& page,
+                                   const platform::DialogMessage& message) -> INT_PTR {
     switch (message.event) {
       case DialogEvent::InitDialog:
         SetUp(page, survey);
@@ -189,12 +198,14 @@ std::int32_t ShowPage(void* main_window, const Survey& survey) {
         return 0;
     }
   };
-  return static_cast<std::int32_t>(
-      platform::DialogBoxIndirectParam(static_cast<platform::Dialog*>(main_window), kPage, procedure, nullptr));
+  return static_cast<std::int32_t>(platform::DialogBoxIndirectParam(
+      static_cast<platform::Dialog*>(main_window), kPage, procedure, nullptr));
 }
 
 // A text of a record's buffer, which may lack its terminator.
-std::string Text(const char* buffer, std::size_t size) { return std::string(buffer, std::find(buffer, buffer + size, '\0')); }
+std::string Text(const char* buffer, std::size_t size) {
+  return std::string(buffer, std::find(buffer, buffer + size, '\0'));
+}
 
 Survey FromSettings(const char* data_file_path, const VexaDialogSettings& settings) {
   Survey survey;
@@ -230,7 +241,8 @@ VEXA_QUESTIONNAIRE_EXPORT int32_t DoSurvey(void* /*instance*/, void* main_window
   return Guarded([&]() -> std::int32_t {
     survey::shown_by_do_survey.reset();
     if (settings == nullptr || data_file_path == nullptr || *data_file_path == '\0') return -1;
-    const std::int32_t result = survey::ShowPage(main_window, survey::FromSettings(data_file_path, *settings));
+    const std::int32_t result =
+        survey::ShowPage(main_window, survey::FromSettings(data_file_path, *settings));
     survey::shown_by_do_survey = result;
     return result;
   });
@@ -245,7 +257,8 @@ VEXA_QUESTIONNAIRE_EXPORT int32_t DoSurveyV2(void* /*instance*/, void* main_wind
       return result;
     }
     if (context == nullptr || context->data_file_path[0] == '\0') return -1;
-    return survey::ShowPage(main_window, survey::FromSettings(context->data_file_path, context->dialog_settings));
+    return survey::ShowPage(main_window,
+                            survey::FromSettings(context->data_file_path, context->dialog_settings));
   });
 }
 

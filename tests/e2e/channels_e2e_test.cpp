@@ -52,17 +52,21 @@ class ChannelsEndToEnd : public testing::Test {
     // self-signed certificate nobody trusts.
     ASSERT_EQ(e2e::Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
                         "-nodes", "-days", "2", "-subj", "/CN=Vexa Test CA", "-keyout", file("ca.key"),
-                        "-out", file("ca.pem")}), 0);
+                        "-out", file("ca.pem")}),
+              0);
     ASSERT_EQ(e2e::Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-                        "-subj", "/CN=localhost", "-keyout", file("server.key"), "-out", file("server.csr")}), 0);
+                        "-subj", "/CN=localhost", "-keyout", file("server.key"), "-out", file("server.csr")}),
+              0);
     e2e::WriteBytes(file("san.ext"), "subjectAltName=DNS:localhost\n");
     ASSERT_EQ(e2e::Run({"openssl", "x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAkey",
                         file("ca.key"), "-CAcreateserial", "-days", "2", "-extfile", file("san.ext"), "-out",
-                        file("server.pem")}), 0);
-    ASSERT_EQ(e2e::Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
-                        "-nodes", "-days", "2", "-subj", "/CN=localhost", "-addext",
-                        "subjectAltName=DNS:localhost", "-keyout", file("untrusted.key"), "-out",
-                        file("untrusted.pem")}), 0);
+                        file("server.pem")}),
+              0);
+    ASSERT_EQ(
+        e2e::Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+                  "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost",
+                  "-keyout", file("untrusted.key"), "-out", file("untrusted.pem")}),
+        0);
   }
   static void TearDownTestSuite() {
     delete certificates_;
@@ -250,15 +254,16 @@ TEST_F(ChannelsEndToEnd, EachInternetFailureShowsItsProblemPageAndRetrySucceedsO
   struct Case {
     const char* name;
     std::string url;
-    std::string library;  // empty: the real posting library
+    std::string library;    // empty: the real posting library
     std::string page_text;  // what control 420 starts with
     std::string result_text;
   };
   const std::string test_library = VEXA_TEST_POSTING_LIBRARY;
   const Case cases[] = {
-      {"404", "http://127.0.0.1:" + std::to_string(receiver.port()) + "/cgi-bin/other.exe", "", "404 Not Found",
-       "404 Not Found; internet server error"},
-      {"500", fake(failing), "", "500 Internal Server Error", "500 Internal Server Error; internet server error"},
+      {"404", "http://127.0.0.1:" + std::to_string(receiver.port()) + "/cgi-bin/other.exe", "",
+       "404 Not Found", "404 Not Found; internet server error"},
+      {"500", fake(failing), "", "500 Internal Server Error",
+       "500 Internal Server Error; internet server error"},
       {"connection refused", "http://127.0.0.1:1/cgi-bin/ipreg.exe", "", "7 ", "7 ;internet access error"},
       {"untrusted certificate", untrusted.Url("https", "localhost"), "", "60 ", "60 ;internet access error"},
       {"garbage for an answer", fake(garbage), "", "1 ", "1 ;internet access error"},
@@ -324,8 +329,8 @@ class ModemEndToEnd : public ChannelsEndToEnd {
   void StartModem(const std::string& scenario, std::vector<std::string> extra = {}) {
     modem_.reset();
     std::remove(port_link_.c_str());
-    std::vector<std::string> arguments = {"python3", MODEM_EMULATOR, "--link", port_link_, "--scenario",
-                                          scenario, "--output", received_, "--log", log_};
+    std::vector<std::string> arguments = {"python3", MODEM_EMULATOR, "--link",  port_link_, "--scenario",
+                                          scenario,  "--output",     received_, "--log",    log_};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     modem_ = std::make_unique<e2e::ChildProcess>(arguments);
     ASSERT_TRUE(e2e::WaitForFile(port_link_, std::chrono::seconds(10)));
@@ -333,7 +338,8 @@ class ModemEndToEnd : public ChannelsEndToEnd {
   std::vector<std::string> Dialled() const {
     std::vector<std::string> numbers;
     const std::string log = e2e::ReadBytes(log_);
-    for (std::size_t at = log.find("dialling "); at != std::string::npos; at = log.find("dialling ", at + 1)) {
+    for (std::size_t at = log.find("dialling "); at != std::string::npos;
+         at = log.find("dialling ", at + 1)) {
       std::string number = log.substr(at + 9, log.find('\n', at) - at - 9);
       if (!number.empty() && (number[0] == 'T' || number[0] == 'P')) number.erase(0, 1);  // tone or pulse
       numbers.push_back(number);
@@ -443,7 +449,8 @@ class PrintEndToEnd : public ChannelsEndToEnd {
     ChannelsEndToEnd::SetUp();
     // Never the machine's own scheduler: the private one of tests/e2e/private_cups.sh.
     const char* server = std::getenv("CUPS_SERVER");
-    ASSERT_TRUE(server != nullptr && server[0] == '/') << "CUPS_SERVER must name the private scheduler's socket";
+    ASSERT_TRUE(server != nullptr && server[0] == '/')
+        << "CUPS_SERVER must name the private scheduler's socket";
     std::error_code error;
     // The socket's own path: the build folder's link to it may be too long for a socket address.
     const std::filesystem::path socket = std::filesystem::canonical(server, error);
@@ -501,7 +508,8 @@ TEST_F(PrintEndToEnd, PrinterThatNeverFinishesEndsInThePageWhileTheWindowsRepain
   // A window of the program's that stays open meanwhile, as the wizard's main window does.
   player_.OnPage(kDialogInternetStatus).Paint().Paint().Paint().Paint().Paint();
   platform::Dialog* window = platform::CreateDialogParam(
-      nullptr, kDialogInternetStatus, [](platform::Dialog&, const platform::DialogMessage&) { return 0; }, nullptr);
+      nullptr, kDialogInternetStatus, [](platform::Dialog&, const platform::DialogMessage&) { return 0; },
+      nullptr);
   ASSERT_NE(window, nullptr);
   player_.OnPage(kDialogMethod).Click(kIdcByPrint);
   player_.OnPage(kDialogPrintProblem).Click(kIdCancel);

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckText(reader.status_text());
     CheckText(reader.reply_text());
     // What was read is what would be written again.
-    const std::string again = transmit::EncodePostingOutcome(reader.result(), reader.status_text(),
-                                                             reader.reply_text());
+    const std::string again =
+        transmit::EncodePostingOutcome(reader.result(), reader.status_text(), reader.reply_text());
     if (bytes.substr(bytes.size() - again.size()) != again) std::abort();
   }
 

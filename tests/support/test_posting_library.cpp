@@ -2,8 +2,8 @@
 // and its server URL says what it does instead of posting, so the channel can
 // meet every answer and every misbehaviour a library named by the product's
 // files might show. "test:" followed by items separated by ";":
-//   result=N  status=TEXT  reply=TEXT   what the call returns (defaults 0, "200 OK", "0 registration received")
-//   texts=A|B|C   status texts handed to the callback in turn; "~" stands for a call without text
+//   result=N  status=TEXT  reply=TEXT   what the call returns (defaults 0, "200 OK", "0 registration
+//   received") texts=A|B|C   status texts handed to the callback in turn; "~" stands for a call without text
 //   pace=MS       a pause after each status text
 //   record=FILE   appends the stamp file's path, a line break and its bytes to FILE
 //   abort | segv | hang | exit | throw | garbage
@@ -46,9 +46,11 @@ void Copy(const std::string& text, char* buffer) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int32_t WirexTransmit(
-    const char* cgi_protocol_version, const char* stamp_path, const char* server_url,
-    WirexStatusCallback status_callback, char* status_text, char* reply_text) {
+extern "C" __attribute__((visibility("default"))) int32_t WirexTransmit(const char* cgi_protocol_version,
+                                                                        const char* stamp_path,
+                                                                        const char* server_url,
+                                                                        WirexStatusCallback status_callback,
+                                                                        char* status_text, char* reply_text) {
   (void)cgi_protocol_version;
   Copy("", status_text);
   Copy("", reply_text);
@@ -85,7 +87,8 @@ extern "C" __attribute__((visibility("default"))) int32_t WirexTransmit(
     if (pace > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pace));
   }
   if (misbehaviour == "abort") std::abort();
-  if (misbehaviour == "segv") std::raise(SIGSEGV);  // a crash, without undefined behaviour the sanitizers would catch first
+  if (misbehaviour == "segv")
+    std::raise(SIGSEGV);  // a crash, without undefined behaviour the sanitizers would catch first
   if (misbehaviour == "hang") {
     while (true) std::this_thread::sleep_for(std::chrono::seconds(1));
   }

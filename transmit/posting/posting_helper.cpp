@@ -18,8 +18,8 @@
 
 namespace {
 
-using WirexTransmitProc = std::int32_t (*)(const char*, const char*, const char*, WirexStatusCallback,
-                                           char*, char*);
+using WirexTransmitProc = std::int32_t (*)(const char*, const char*, const char*, WirexStatusCallback, char*,
+                                           char*);
 
 constexpr std::size_t kRequestLimit = 8192;
 
@@ -41,15 +41,13 @@ int main() {
 
   platform::HMODULE library = platform::LoadLibraryA(request->library_file.c_str());
   if (library == nullptr) return 3;
-  const auto entry =
-      reinterpret_cast<WirexTransmitProc>(platform::GetProcAddress(library, "WirexTransmit"));
+  const auto entry = reinterpret_cast<WirexTransmitProc>(platform::GetProcAddress(library, "WirexTransmit"));
   if (entry == nullptr) return 3;
 
   char status_text[WIREX_TEXT_CAPACITY] = {};
   char reply_text[WIREX_TEXT_CAPACITY] = {};
-  const std::int32_t result =
-      entry(request->cgi_protocol_version.c_str(), request->stamp_path.c_str(),
-            request->server_url.c_str(), PassOnStatus, status_text, reply_text);
+  const std::int32_t result = entry(request->cgi_protocol_version.c_str(), request->stamp_path.c_str(),
+                                    request->server_url.c_str(), PassOnStatus, status_text, reply_text);
   status_text[WIREX_TEXT_CAPACITY - 1] = '\0';
   reply_text[WIREX_TEXT_CAPACITY - 1] = '\0';
   Send(transmit::EncodePostingOutcome(result, status_text, reply_text));

@@ -106,8 +106,8 @@ std::string EncodePostingRequest(const PostingRequest& request) {
 
 std::optional<PostingRequest> DecodePostingRequest(std::string_view bytes) {
   PostingRequest request;
-  std::string* const fields[] = {&request.library_file, &request.cgi_protocol_version,
-                                 &request.stamp_path, &request.server_url};
+  std::string* const fields[] = {&request.library_file, &request.cgi_protocol_version, &request.stamp_path,
+                                 &request.server_url};
   constexpr char kOrder[] = "LVFU";
   std::size_t next = 0;
   PostingRecordSplitter splitter(RequestMaximum);
@@ -135,9 +135,8 @@ PostingReportReader::PostingReportReader() : splitter_(ReportMaximum) {}
 
 void PostingReportReader::Feed(std::string_view bytes, const StatusHandler& on_status) {
   if (malformed_) return;
-  malformed_ = !splitter_.Feed(bytes, [&](char tag, const std::string& payload) {
-    return Take(tag, payload, on_status);
-  });
+  malformed_ = !splitter_.Feed(
+      bytes, [&](char tag, const std::string& payload) { return Take(tag, payload, on_status); });
 }
 
 bool PostingReportReader::Take(char tag, const std::string& payload, const StatusHandler& on_status) {

@@ -2,11 +2,12 @@
 // program exports the window layer and the profile functions the plug-in calls
 // back into. Its page is played with the scripted player; the answers must land
 // in the questionnaire section and from there in the stamp file and the form.
+#include "libs/questionnaire/questionnaire.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "libs/questionnaire/questionnaire.h"
 #include "libs/questionnaire/survey_page.h"
 #include "platform/dialog/scripted_player.h"
 #include "platform/library/library.h"
@@ -46,14 +47,16 @@ class QuestionnaireTest : public testing::Test {
 
   int RunV2() { return do_survey_v2_(nullptr, nullptr, 1, Records()); }
   int RunV1(int direction = 1) {
-    return do_survey_(nullptr, nullptr, direction, context_.data_file_path.c_str(), &Records()->dialog_settings);
+    return do_survey_(nullptr, nullptr, direction, context_.data_file_path.c_str(),
+                      &Records()->dialog_settings);
   }
   VexaRegistrationContext* Records() { return reinterpret_cast<VexaRegistrationContext*>(&context_); }
 
   std::string Answer(const std::string& key) {
     char value[256];
-    platform::GetPrivateProfileStringA(context_.dialog_settings.questionnaire_section_name.c_str(), key.c_str(),
-                                       "<none>", value, sizeof value, context_.data_file_path.c_str());
+    platform::GetPrivateProfileStringA(context_.dialog_settings.questionnaire_section_name.c_str(),
+                                       key.c_str(), "<none>", value, sizeof value,
+                                       context_.data_file_path.c_str());
     return value;
   }
 
@@ -98,7 +101,8 @@ TEST_F(QuestionnaireTest, AnswersReachTheSectionTheStampFileAndThePrintedForm) {
   ASSERT_EQ(transmit::BuildRegistrationForm(context_, form, sizeof form), 0);
   const std::string printed = ReadFile(form);
   transmit::DeleteStampFile(form);
-  EXPECT_NE(printed.find("\tChild 3:\r\n\t    Gender:       M\r\n\t    D.O.B.:       12/1995\r\n"), std::string::npos)
+  EXPECT_NE(printed.find("\tChild 3:\r\n\t    Gender:       M\r\n\t    D.O.B.:       12/1995\r\n"),
+            std::string::npos)
       << printed;
 }
 
@@ -169,12 +173,12 @@ TEST(SurveyBirthday, OnlyRealDatesAreTakenAndStoredInOneForm) {
     const char* stored;  // null: refused
   };
   const Case cases[] = {
-      {"03/15/2012", "03/15/2012"}, {"3/5/2012", "03/05/2012"}, {"02/29/2012", "02/29/2012"},
-      {"02/29/2013", nullptr},      {"02/29/1900", nullptr},    {"02/29/2000", "02/29/2000"},
-      {"04/31/2012", nullptr},      {"13/01/2012", nullptr},    {"00/10/2012", nullptr},
-      {"12/00/2012", nullptr},      {"1/1/12", nullptr},        {"01/01/1899", nullptr},
+      {"03/15/2012", "03/15/2012"}, {"3/5/2012", "03/05/2012"},   {"02/29/2012", "02/29/2012"},
+      {"02/29/2013", nullptr},      {"02/29/1900", nullptr},      {"02/29/2000", "02/29/2000"},
+      {"04/31/2012", nullptr},      {"13/01/2012", nullptr},      {"00/10/2012", nullptr},
+      {"12/00/2012", nullptr},      {"1/1/12", nullptr},          {"01/01/1899", nullptr},
       {"01/01/2027", nullptr},      {"12/31/2026", "12/31/2026"}, {"01-01-2012", nullptr},
-      {"01/01/2012/", nullptr},     {"+1/01/2012", nullptr},    {"", nullptr},
+      {"01/01/2012/", nullptr},     {"+1/01/2012", nullptr},      {"", nullptr},
       {"001/01/2012", nullptr},
   };
   for (const Case& row : cases) {

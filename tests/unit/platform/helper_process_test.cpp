@@ -76,7 +76,8 @@ TEST(HelperProcess, ExitCodeAndSignalAreTold) {
       // Ignored by the program (as below) does not mean ignored by the helper.
       {"kill -PIPE $$", false, 0, SIGPIPE},
   };
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous);
   for (const Case& row : cases) {
@@ -111,7 +112,8 @@ TEST(HelperProcess, KillEndsTheHelperAndEverythingItStarted) {
   std::optional<platform::HelperExit> ended = helper->Ended();
   ASSERT_TRUE(ended);
   EXPECT_EQ(ended->signal, SIGKILL);
-  for (int i = 0; i < 100 && Running(started); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (int i = 0; i < 100 && Running(started); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(Running(started));
   helper->Kill();  // again: nothing left to do
 }

@@ -20,9 +20,8 @@ TEST_F(MethodPageTest, ModemOnlyForTheUnitedStatesAndCanadaPrintOnlyWhenMailAndF
     bool print;
   };
   const Case cases[] = {
-      {"USA", 1, true, true},   {"usa", 0, true, false}, {"CaN", 1, true, true},
-      {"GBR", 1, false, true},  {"US", 0, false, false}, {"", 1, false, true},
-      {"USA ", 1, false, true},
+      {"USA", 1, true, true},  {"usa", 0, true, false}, {"CaN", 1, true, true},   {"GBR", 1, false, true},
+      {"US", 0, false, false}, {"", 1, false, true},    {"USA ", 1, false, true},
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(std::string("\"") + row.country + "\"");

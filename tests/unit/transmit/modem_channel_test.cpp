@@ -58,16 +58,16 @@ TEST_F(ModemReactionTest, EveryResultGivesItsPageOrMessage) {
   const std::string modem_error = "Error During Modem Transmission";
   struct Case {
     std::int32_t code;
-    int page;              // 0: none
-    const char* message;   // null: none
+    int page;             // 0: none
+    const char* message;  // null: none
     std::string caption;
     PageResult result;
   };
   const Case cases[] = {
       {VEXALB_SUCCESS, 0, nullptr, "", PageResult::Next},
       {VEXALB_EACCESS, 0,
-       "There was an error reading the registration file. Try again when more disk space is available.", titled,
-       PageResult::RegisterLater},
+       "There was an error reading the registration file. Try again when more disk space is available.",
+       titled, PageResult::RegisterLater},
       {VEXALB_EGENERIC, 0, nullptr, "", PageResult::RegisterLater},
       {VEXALB_ENOPORTS, kDialogModemNotReady, nullptr, "", PageResult::Retry},
       {VEXALB_ENOMODEM, kDialogModemNotReady, nullptr, "", PageResult::Retry},
@@ -120,7 +120,8 @@ TEST_F(ModemReactionTest, ProblemPagesEndWithTheButtonPressed) {
   const struct {
     int page;
     std::int32_t code;
-  } pages[] = {{kDialogModemBusy, VEXALB_EBUSY}, {kDialogModemNotReady, VEXALB_ENOMODEM},
+  } pages[] = {{kDialogModemBusy, VEXALB_EBUSY},
+               {kDialogModemNotReady, VEXALB_ENOMODEM},
                {kDialogModemAborted, VEXALB_EABORT}};
   for (const auto& shown : pages) {
     SCOPED_TRACE(shown.page);

@@ -20,7 +20,8 @@ class TransmissionStepTest : public testing_support::ChannelTest {
  protected:
   PageResult Step() { return transmit::TransmissionStep(nullptr, NavigationAction::Forward, &context_); }
   std::string record_ = root_.File("posted.txt");
-  const std::string failing_ = "test:result=7;status=7 Couldn't connect;texts=7 Couldn't connect;record=" + record_;
+  const std::string failing_ =
+      "test:result=7;status=7 Couldn't connect;texts=7 Couldn't connect;record=" + record_;
 };
 
 TEST_F(TransmissionStepTest, SentByInternetAtTheFirstAttempt) {
@@ -75,8 +76,8 @@ TEST_F(TransmissionStepTest, BackFromTheInternetProblemPageShowsTheMethodPageWit
 
   EXPECT_EQ(Step(), PageResult::RegisterLater);
 
-  EXPECT_EQ(Shown(), (std::vector<int>{kDialogMethod, kDialogInternetStatus, kDialogInternetProblem,
-                                       kDialogMethod}));
+  EXPECT_EQ(Shown(),
+            (std::vector<int>{kDialogMethod, kDialogInternetStatus, kDialogInternetProblem, kDialogMethod}));
   EXPECT_EQ(player_.Pages().back().at_start.focus, kIdcByInternet);
   EXPECT_EQ(context_.client_program_info.tcpip_trans_result, "7 ;internet access error");
 }
