@@ -32,7 +32,7 @@ mkdir -p "$program" "$root"
 
 # The program sits beside the product's files, as a product ships it; bare
 # profile names ("cou_sta.ini", "MailFax.ini") live in the system root.
-cp build/app/vexa-register build/app/vexa-register-tour "$program/"
+cp build/app/vexa-register build/app/vexa-register-tour build/app/vexa_posting_helper "$program/"
 cp demo/vexa32.ini demo/privacy.txt demo/side.bmp demo/offer.bmp "$program/"
 cp build/libs/wirex/libwirex.so "$program/"
 questionnaire=$(find build/libs/questionnaire -maxdepth 1 -name '*.so' 2>/dev/null | head -n 1 || true)
