@@ -95,10 +95,17 @@ std::string ResolveProfilePath(const char* file) {
   return FullPath(file);
 }
 
+std::string ResolveProfileReadPath(const char* file) {
+  std::string path = ResolveProfilePath(file);
+  if (path.empty() || std::strchr(file, '/') != nullptr || RegularFileSize(path.c_str()) >= 0) return path;
+  std::string beside = FullPath(file);
+  return RegularFileSize(beside.c_str()) >= 0 ? beside : path;
+}
+
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
                                char* buffer, DWORD size, const char* file) {
   if (buffer == nullptr || size == 0) return 0;
-  const std::string path = ResolveProfilePath(file);
+  const std::string path = ResolveProfileReadPath(file);
   const auto document = path.empty() ? nullptr : LoadProfileFile(path);
 
   if (section == nullptr || key == nullptr) {
