@@ -5,9 +5,9 @@
 
 #include "app/command_line.h"
 #include "app/wizard_driver.h"
+#include "platform/dialog/resource_module.h"
 #include "platform/system/program_file.h"
 #include "resources/control_ids.h"
-#include "resources/icons.h"
 
 namespace app {
 
@@ -47,7 +47,7 @@ platform::WindowClass MainWindowClass(WizardRun run) {
     }
     return 0;
   };
-  return {kWindowClassName, procedure, resources::IconPng(resources::kIconPrintedForm), {255, 255, 255}};
+  return {kWindowClassName, procedure, platform::FindIconPng(resources::kIconPrintedForm), {255, 255, 255}};
 }
 
 void ShowMainWindow(platform::Window* main_window, const char* command_line) {

@@ -10,7 +10,9 @@ namespace {
 
 [[gnu::used]] const void* const kPluginEntries[] = {
     reinterpret_cast<const void*>(&platform::DialogBoxParam),
+    reinterpret_cast<const void*>(&platform::DialogBoxIndirectParam),
     reinterpret_cast<const void*>(&platform::CreateDialogParam),
+    reinterpret_cast<const void*>(&platform::CreateDialogIndirectParam),
     reinterpret_cast<const void*>(&platform::DestroyDialog),
     reinterpret_cast<const void*>(&platform::SimpleMessageDialogProc),
     reinterpret_cast<const void*>(&platform::IsChecked),

@@ -4,7 +4,9 @@
 
 #include "platform/dialog/dialog.h"
 #include "platform/files/paths.h"
+#include "platform/dialog/resource_module.h"
 #include "platform/strings/load_string.h"
+#include "resources/program_resources.h"
 #include "resources/string_ids.h"
 
 namespace app {
@@ -37,6 +39,8 @@ bool FindSettingsFile(const char* program_path, char* path, std::size_t capacity
 
 int WinMain(const std::function<bool()>& open_windows, WizardRun run) {
   platform::ClearPostedQuit();
+  // Every template, string and icon the program names by id is found here.
+  platform::SetResourceModule(&resources::ProgramResources());
   char program[platform::kMaxPath] = "";
   if (platform::GetModuleFileNameA(program, sizeof program) > 0) {
     std::string directory = program;

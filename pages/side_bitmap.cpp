@@ -1,10 +1,9 @@
 #include "pages/side_bitmap.h"
 
 #include <algorithm>
-#include <strings.h>
 
+#include "platform/base/ascii_case.h"
 #include "platform/profile/private_profile.h"
-#include "resources/dialog_template.h"
 
 namespace pages {
 
@@ -14,7 +13,8 @@ constexpr const char* kSection = "bitmap";
 // SS_BITMAP and SS_ENHMETAFILE share these three bits.
 constexpr unsigned kPictureStaticMask = 0x0E;
 
-bool SameKeyword(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+// The keywords are ASCII: the user's locale must not decide their case.
+bool SameKeyword(const char* a, const char* b) { return platform::CompareIgnoringCase(a, b) == 0; }
 
 void LoadPicture(SideBitmap& record) {
   record.bitmap = ReadDibFile(record.bitmap_file.c_str());

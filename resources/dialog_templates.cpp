@@ -1,11 +1,33 @@
-#include "resources/dialog_template.h"
-
 #include "resources/control_ids.h"
+#include "resources/resource_tables.h"
 
 namespace resources {
 namespace {
 
-using enum ControlKind;
+using platform::ControlKind;
+using platform::ControlTemplate;
+using platform::DialogTemplate;
+using enum platform::ControlKind;
+using platform::kBsMultiLine;
+using platform::kCbsDropDownList;
+using platform::kCbsSort;
+using platform::kDisabled;
+using platform::kEsAutoHScroll;
+using platform::kEsAutoVScroll;
+using platform::kEsMultiLine;
+using platform::kEsNumber;
+using platform::kEsReadOnly;
+using platform::kHidden;
+using platform::kNoId;
+using platform::kSsCenterImage;
+using platform::kSsIcon;
+using platform::kSsNoPrefix;
+using platform::kSsNotify;
+using platform::kSsWhiteFrame;
+using platform::kWsBorder;
+using platform::kWsGroup;
+using platform::kWsTabStop;
+using platform::kWsVScroll;
 
 constexpr const char* kFace = "MS Sans Serif";
 constexpr int kPoints = 8;
@@ -267,7 +289,7 @@ constexpr int FieldRow(int n) { return Row(n) + 9; }
 constexpr ControlTemplate kFormUsa[] = {
     VEXA_FORM_HEAD("Email Address:", "Address (required):"),
     Label("State (required):", kLeft, Row(5), kHalf),
-    DropList(kFormState, kLeft, FieldRow(5), kHalf, kCbsSort),
+    DropList(kFormState, kLeft, FieldRow(5), kHalf),
     Label("Zip Code (required):", kRight, Row(5), kHalf),
     Field(kFormZipCode, kRight, FieldRow(5), kHalf),
     Label("Location:", kLeft, Row(6), kFull),
@@ -278,7 +300,7 @@ constexpr ControlTemplate kFormUsa[] = {
 constexpr ControlTemplate kFormCanada[] = {
     VEXA_FORM_HEAD("Email Address:", "Address (required):"),
     Label("Province (required):", kLeft, Row(5), kHalf),
-    DropList(kFormState, kLeft, FieldRow(5), kHalf, kCbsSort),
+    DropList(kFormState, kLeft, FieldRow(5), kHalf),
     Label("Postal Code (required):", kRight, Row(5), kHalf),
     Field(kFormZipCode, kRight, FieldRow(5), kHalf),
     Label("Location:", kLeft, Row(6), kFull),
@@ -585,20 +607,5 @@ constexpr DialogTemplate kDialogs[] = {
 }  // namespace
 
 std::span<const DialogTemplate> DialogTemplates() { return kDialogs; }
-
-const DialogTemplate* FindDialogTemplate(int id) {
-  for (const DialogTemplate& dialog : kDialogs) {
-    if (dialog.id == id) return &dialog;
-  }
-  return nullptr;
-}
-
-const ControlTemplate* FindControl(const DialogTemplate& dialog, int control_id) {
-  if (control_id == kNoId) return nullptr;
-  for (const ControlTemplate& control : dialog.controls) {
-    if (control.id == control_id) return &control;
-  }
-  return nullptr;
-}
 
 }  // namespace resources

@@ -11,28 +11,18 @@ function(vexa_embed_icons output)
     string(APPEND rows "    {${id}, kIcon${id}},\n")
   endforeach()
   file(CONFIGURE OUTPUT ${output} CONTENT "// Generated from resources/icons/*.png; do not edit.
-#include \"resources/icons.h\"
+#include \"resources/resource_tables.h\"
 
 namespace resources {
 namespace {
 
 @tables@
-struct IconEntry {
-  int id;
-  std::span<const unsigned char> png;
-};
-
-constexpr IconEntry kIcons[] = {
+constexpr platform::IconResource kIcons[] = {
 @rows@};
 
 }  // namespace
 
-std::span<const unsigned char> IconPng(int id) {
-  for (const IconEntry& entry : kIcons) {
-    if (entry.id == id) return entry.png;
-  }
-  return {};
-}
+std::span<const platform::IconResource> Icons() { return kIcons; }
 
 }  // namespace resources
 " @ONLY)

@@ -1,11 +1,11 @@
-#include "resources/string_table.h"
+#include "resources/resource_tables.h"
 
 #include "resources/string_ids.h"
 
 namespace resources {
 namespace {
 
-constexpr StringEntry kStrings[] = {
+constexpr platform::StringResource kStrings[] = {
     {kIdsModemErrorCaption, "Error During Modem Transmission"},
     {kIdsReadStampFileError,
      "There was an error reading the registration file. Try again when more disk space is "
@@ -44,6 +44,6 @@ constexpr StringEntry kStrings[] = {
 
 }  // namespace
 
-std::span<const StringEntry> StringTable() { return kStrings; }
+std::span<const platform::StringResource> StringTable() { return kStrings; }
 
 }  // namespace resources

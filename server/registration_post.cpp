@@ -1,27 +1,22 @@
 #include "server/registration_post.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <unordered_set>
 
 #include "libs/wirex/wirex_form.h"
+#include "platform/base/ascii_case.h"
 
 namespace receiver {
 namespace {
 
-std::string Folded(std::string_view text) {
-  std::string folded(text);
-  for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return folded;
+// Keys and media types are ASCII: the receiver's locale decides nothing.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return platform::CompareIgnoringCase(a, b) == 0;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
 std::string_view Trim(std::string_view text) {
@@ -43,7 +38,7 @@ bool IsUserIdentifier(std::string_view text) {
   if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
   for (std::size_t i = 1; i < 37; ++i) {
     const bool hyphen = i == 9 || i == 14 || i == 19 || i == 24;
-    if (hyphen ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    if (hyphen ? text[i] != '-' : !IsHexDigit(text[i])) return false;
   }
   return true;
 }
@@ -96,7 +91,7 @@ StampParse ParseStamp(std::string_view stamp) {
     }
     StampEntry entry{std::string(Trim(line.substr(0, equals))),
                      std::string(Trim(line.substr(equals + 1)))};
-    if (!seen_keys.insert(Folded(entry.key)).second) {
+    if (!seen_keys.insert(platform::FoldCase(entry.key)).second) {
       parse.error = "key given twice: " + entry.key;
       return parse;
     }

@@ -16,6 +16,7 @@ constexpr char kIdentificationSection[] = "Product Identification";
 constexpr char kApplicationListKey[] = "SOFTWARE\\Quintarbel Software\\RAX\\AppList\\";
 constexpr std::size_t kRegistryPathLimit = 256;
 constexpr int kNoFileName = 3;
+constexpr int kNoDrive = 3;
 
 void AppendComponent(std::string& path, std::string_view component) {
   if (component.empty()) return;
@@ -93,7 +94,10 @@ int CreateDirectoriesForFile(const char* path) {
   const std::string_view full(path);
   const std::size_t slash = full.rfind('/');
   if (full.empty() || slash == full.size() - 1) return kNoFileName;
-  if (slash == std::string_view::npos || slash == 0) return 0;  // current or root directory
+  // Only a path from the root stands for one with a drive: a bare name or a
+  // relative path has neither drive nor share, and nothing is created for it.
+  if (full.front() != '/') return kNoDrive;
+  if (slash == 0) return 0;  // the root directory
 
   const std::string directory(full.substr(0, slash));
   int result = 0;

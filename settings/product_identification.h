@@ -61,7 +61,9 @@ bool ResolveLocation(char* path, std::size_t capacity, const DataFileLocation& l
 bool FindDataFilePath(RegistrationContext& context, char* path, std::size_t capacity);
 
 // Creates every missing directory of the path's directory part. 0 on success,
-// 3 when the path names no file, otherwise the error of the creation that failed.
+// 3 when the path names no file or does not start at the root (a bare name or a
+// relative path, for which nothing is created), otherwise the error of the
+// creation that failed.
 int CreateDirectoriesForFile(const char* path);
 
 // Sets `value_name` as a 4-byte REG_DWORD in the application-list key of the

@@ -12,7 +12,9 @@ inline constexpr char kUserIdentifierValue[] = "UserID";
 
 // Fills the record's identifier. Returns 1 when a new identifier was made (and
 // stored, when the registry can be written), 0 when an existing one was read.
-// Without a registry the new identifier serves this run only.
+// Only a missing or empty "UserID" is replaced. An existing one longer than the
+// record's field is cut to it; one that is not a text is left alone, and like a
+// missing registry gives a new identifier for this run only.
 int GetUserIdentifier(settings::RegistrationContext& context);
 
 }  // namespace transmit

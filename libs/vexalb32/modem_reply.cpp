@@ -1,6 +1,6 @@
 #include "libs/vexalb32/modem_reply.h"
 
-#include <cctype>
+#include "platform/base/ascii_case.h"
 
 namespace vexalb {
 namespace {
@@ -26,15 +26,20 @@ constexpr ReplyRow kReplies[] = {
 }  // namespace
 
 ModemReply ClassifyModemReply(std::string_view line) {
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.remove_suffix(1);
-  std::string upper(line);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // Replies are ASCII: the user's locale decides neither blanks nor letter case.
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const std::size_t first = line.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return ModemReply::Other;
+  line = line.substr(first, line.find_last_not_of(kBlanks) - first + 1);
+  const auto same = [](std::string_view a, std::string_view b) {
+    return platform::CompareIgnoringCase(a, b) == 0;
+  };
   for (const ReplyRow& row : kReplies) {
-    if (upper == row.verbal || (!row.numeric.empty() && upper == row.numeric)) return row.reply;
+    if (same(line, row.verbal) || (!row.numeric.empty() && line == row.numeric)) return row.reply;
   }
   // "CONNECT 9600", "CONNECT 2400/ARQ"
-  if (upper.rfind("CONNECT ", 0) == 0) return ModemReply::Connect;
+  constexpr std::string_view kConnectWith = "CONNECT ";
+  if (same(line.substr(0, kConnectWith.size()), kConnectWith)) return ModemReply::Connect;
   return ModemReply::Other;
 }
 

@@ -21,7 +21,6 @@ constexpr auto kEndAnswerWait = seconds(2);
 constexpr auto kResetWait = seconds(3);
 constexpr auto kLogonWait = seconds(10);
 constexpr auto kGuardTime = milliseconds(1100);
-constexpr auto kFirstBlockDelay = milliseconds(300);
 constexpr auto kHangUpWait = seconds(2);
 
 // Waits that must run to their end even after a stop request.
@@ -178,8 +177,6 @@ std::int32_t SendXmodem(SerialLine& line, Session& session, std::string_view dat
     }
     if (byte == kCan) return VEXALB_ETRANSMIT;
   }
-  // Receivers clear their input just after asking; a block sent at once is lost.
-  if (line.Pause(session, kFirstBlockDelay) == Wait::Stopped) return Cancel(line, VEXALB_EABORT);
   const bool large_blocks = protocol == 2 && crc;
   std::uint8_t number = 1;
   std::size_t offset = 0;
@@ -216,7 +213,9 @@ std::int32_t SendXmodem(SerialLine& line, Session& session, std::string_view dat
           acknowledged = true;
           break;
         }
-        if (byte == kNak) break;
+        // A receiver that cleared its input just after asking (as rx does) missed the
+        // first block and asks again: send it at once rather than after the time-out.
+        if (byte == kNak || (number == 1 && offset == 0 && byte == kCrcRequest && crc)) break;
         if (byte == kCan && ++cancels >= 2) return VEXALB_ETRANSMIT;
       }
     }

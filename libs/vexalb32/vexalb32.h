@@ -32,8 +32,10 @@
  *   4. Transfer: protocol 2 is XMODEM-1K with CRC (1024-byte blocks while at
  *      least 1024 bytes remain, then 128-byte blocks; a receiver that asks for
  *      checksums gets 128-byte blocks); protocol 1 is classic XMODEM (128-byte
- *      blocks, checksum or CRC as the receiver asks). Ten tries per block, ten
- *      seconds per answer. The whole logon and transfer must end within the
+ *      blocks, checksum or CRC as the receiver asks). The first block goes as soon
+ *      as the receiver asks; a receiver that asks again instead of answering it
+ *      (it cleared its input too late) gets it again at once. Ten tries per
+ *      block, ten seconds per answer. The whole logon and transfer must end within the
  *      connect time plus twice the file's line time (bytes x 10 / baud).
  *      Failure, a cancel from the receiver, "NO CARRIER" or a hung-up line:
  *      VEXALB_ETRANSMIT.

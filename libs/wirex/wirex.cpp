@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "libs/wirex/wirex_form.h"
+#include "platform/base/fixed_text.h"
 
 namespace {
 
@@ -27,11 +28,16 @@ constexpr char kWaiting[] = "Waiting for the server's reply.";
 constexpr char kReceiving[] = "Receiving the server's reply.";
 constexpr char kDone[] = "Registration sent.";
 
-void CopyText(const std::string& text, char* buffer) {
+// At most 255 bytes, never ending inside a UTF-8 sequence (a host name may hold one).
+std::string_view Fitted(std::string_view text) {
+  return text.substr(0, platform::Utf8CutLength(text, WIREX_TEXT_CAPACITY - 1));
+}
+
+void CopyText(std::string_view text, char* buffer) {
   if (buffer == nullptr) return;
-  const std::size_t length = std::min<std::size_t>(text.size(), WIREX_TEXT_CAPACITY - 1);
-  std::memcpy(buffer, text.data(), length);
-  buffer[length] = '\0';
+  const std::string_view fitted = Fitted(text);
+  std::memcpy(buffer, fitted.data(), fitted.size());
+  buffer[fitted.size()] = '\0';
 }
 
 long TotalTimeoutSeconds() {
@@ -121,7 +127,8 @@ int OnRequestReady(void* user, char*, char*, int, int) noexcept {
 }
 
 int32_t Fail(CURLcode code, Exchange& exchange, char* status_text, const std::string& detail) {
-  std::string text = std::to_string(static_cast<int>(code)) + " " + detail;
+  // libcurl's message may quote the whole URL: the callback gets what fits the buffer too.
+  const std::string text(Fitted(std::to_string(static_cast<int>(code)) + " " + detail));
   CopyText(text, status_text);
   exchange.Report(text.c_str());
   return static_cast<int32_t>(code);

@@ -23,9 +23,13 @@ namespace platform {
   return size;
 }
 
-// The longest prefix of `text` of at most `limit` bytes that ends on a character boundary.
+// The longest prefix of `text` of at most `limit` bytes that ends on a character
+// boundary. Only a cut shortens: the byte after the cut tells whether it fell inside
+// a sequence, so a text in a single-byte code page ("Caf\xE9") loses nothing more.
 [[nodiscard]] constexpr std::size_t Utf8CutLength(std::string_view text, std::size_t limit) {
   if (text.size() <= limit) return text.size();
+  const auto next = static_cast<unsigned char>(text[limit]);
+  if ((next & 0xC0) != 0x80) return limit;
   return Utf8CompleteLength(text.substr(0, limit));
 }
 
@@ -53,11 +57,15 @@ class FixedText {
   void Clear() { data_[0] = '\0'; }
 
   // Re-validates the buffer after a C interface wrote into data(): terminates it
-  // and drops a UTF-8 sequence that the writer split at the end.
+  // and drops a UTF-8 sequence that the writer split at the end. Only a full
+  // buffer can have been cut; a shorter text is kept whole, whatever its last byte.
   std::size_t Settle() {
     data_[N - 1] = '\0';
-    const std::size_t length = Utf8CompleteLength(std::string_view(data_, std::strlen(data_)));
-    data_[length] = '\0';
+    std::size_t length = std::strlen(data_);
+    if (length == N - 1) {
+      length = Utf8CompleteLength(std::string_view(data_, length));
+      data_[length] = '\0';
+    }
     return length;
   }
 

@@ -6,7 +6,7 @@ namespace platform {
 
 void ComboList::Reset() {
   items_.clear();
-  selection_ = -1;
+  selection_ = kComboError;
 }
 
 int ComboList::Add(std::string_view text) {
@@ -27,14 +27,14 @@ int ComboList::Add(std::string_view text) {
 template <typename Match>
 int ComboList::Search(int start, Match match) const {
   const int count = Count();
-  if (count == 0) return -1;
+  if (count == 0) return kComboError;
   // The search begins after `start` and wraps round to it, as the list box does.
   const int first = (start < 0 || start >= count) ? 0 : start + 1;
   for (int step = 0; step < count; ++step) {
     const int index = (first + step) % count;
     if (match(items_[static_cast<std::size_t>(index)])) return index;
   }
-  return -1;
+  return kComboError;
 }
 
 int ComboList::FindExact(int start, std::string_view text) const {
@@ -49,8 +49,8 @@ int ComboList::FindPrefix(int start, std::string_view text) const {
 
 int ComboList::Select(int index) {
   if (index < 0 || index >= Count()) {
-    selection_ = -1;
-    return -1;
+    selection_ = kComboError;
+    return kComboError;
   }
   selection_ = index;
   return index;

@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// CB_ERR: no such entry, or no selection.
+inline constexpr int kComboError = -1;
+// The start of a search that looks at every entry from the first.
+inline constexpr int kFromTheTop = -1;
+
 class ComboList {
  public:
   explicit ComboList(bool sorted = false) : sorted_(sorted) {}
@@ -20,7 +25,7 @@ class ComboList {
   [[nodiscard]] int Count() const { return static_cast<int>(items_.size()); }
   [[nodiscard]] int FindExact(int start, std::string_view text) const;
   [[nodiscard]] int FindPrefix(int start, std::string_view text) const;
-  // -1 clears the selection; an index out of range clears it and reports -1.
+  // kComboError clears the selection; an index out of range clears it and reports kComboError.
   int Select(int index);
   [[nodiscard]] int Selection() const { return selection_; }
   [[nodiscard]] const std::string& Item(int index) const { return items_[static_cast<std::size_t>(index)]; }
@@ -32,7 +37,7 @@ class ComboList {
 
   bool sorted_;
   std::vector<std::string> items_;
-  int selection_ = -1;
+  int selection_ = kComboError;
 };
 
 }  // namespace platform

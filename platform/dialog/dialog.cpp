@@ -1,6 +1,6 @@
 #include "platform/dialog/dialog.h"
 
-#include "resources/dialog_template.h"
+#include "platform/dialog/resource_module.h"
 
 namespace platform {
 
@@ -8,6 +8,9 @@ namespace {
 DialogBackend* g_backend = nullptr;
 bool g_quit_posted = false;
 int g_quit_code = 0;
+
+// A modal loop that meets the quit message ends at once, with 0.
+constexpr INT_PTR kEndedByQuit = 0;
 }  // namespace
 
 DialogBackend* SetDialogBackend(DialogBackend* backend) {
@@ -19,14 +22,27 @@ DialogBackend* SetDialogBackend(DialogBackend* backend) {
 DialogBackend* CurrentDialogBackend() { return g_backend; }
 
 INT_PTR DialogBoxParam(Dialog* owner, int template_id, DialogProc proc, void* param) {
-  if (g_quit_posted) return 0;
-  if (g_backend == nullptr || !proc || resources::FindDialogTemplate(template_id) == nullptr) return -1;
-  return g_backend->RunModal(owner, template_id, std::move(proc), param);
+  if (g_quit_posted) return kEndedByQuit;
+  const DialogTemplate* source = FindDialogTemplate(template_id);
+  if (source == nullptr) return kDialogFailed;
+  return DialogBoxIndirectParam(owner, *source, std::move(proc), param);
+}
+
+INT_PTR DialogBoxIndirectParam(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) {
+  if (g_quit_posted) return kEndedByQuit;
+  if (g_backend == nullptr || !proc) return kDialogFailed;
+  return g_backend->RunModal(owner, source, std::move(proc), param);
 }
 
 Dialog* CreateDialogParam(Dialog* owner, int template_id, DialogProc proc, void* param) {
-  if (g_backend == nullptr || !proc || resources::FindDialogTemplate(template_id) == nullptr) return nullptr;
-  return g_backend->CreateModeless(owner, template_id, std::move(proc), param);
+  const DialogTemplate* source = FindDialogTemplate(template_id);
+  if (source == nullptr) return nullptr;
+  return CreateDialogIndirectParam(owner, *source, std::move(proc), param);
+}
+
+Dialog* CreateDialogIndirectParam(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) {
+  if (g_backend == nullptr || !proc) return nullptr;
+  return g_backend->CreateModeless(owner, source, std::move(proc), param);
 }
 
 void DestroyDialog(Dialog* dialog) {
@@ -62,18 +78,18 @@ void ClearPostedQuit() {
 INT_PTR SimpleMessageDialogProc(Dialog& dialog, const DialogMessage& message) {
   switch (message.event) {
     case DialogEvent::InitDialog:
-      return 1;
+      return kTrue;
     case DialogEvent::Close:
-      dialog.End(2);
-      return 1;
+      dialog.End(kIdCancel);
+      return kTrue;
     case DialogEvent::Command:
-      if (message.code == 0) {
+      if (message.code == kBnClicked) {
         dialog.End(message.id);
-        return 1;
+        return kTrue;
       }
-      return 0;
+      return kFalse;
     default:
-      return 0;
+      return kFalse;
   }
 }
 

@@ -1,7 +1,8 @@
-// Pages as Windows dialogs: a template from resources/ run with a page
-// procedure. The procedure receives the page's messages and acts on the page
-// only through `Dialog`, so the same code runs on the Qt backend and under the
-// scripted player of the tests. Which backend runs is chosen once at start.
+// Pages as Windows dialogs: a template run with a page procedure. The
+// procedure receives the page's messages and acts on the page only through
+// `Dialog`, so the same code runs on the Qt backend and under the scripted
+// player of the tests. Which backend runs is chosen once at start; templates
+// named by id come from the installed resource module.
 #pragma once
 
 #include <cstddef>
@@ -11,9 +12,11 @@
 #include <string_view>
 
 #include "platform/base/fixed_text.h"
+#include "platform/base/win_types.h"
+#include "platform/dialog/combo_list.h"
+#include "platform/dialog/dialog_template.h"
 #include "platform/dialog/image.h"
 #include "platform/dialog/message_box.h"
-#include "resources/dialog_template.h"
 
 namespace platform {
 
@@ -48,7 +51,8 @@ inline constexpr int kEnChange = 0x300;
 inline constexpr int kUnchecked = 0;
 inline constexpr int kChecked = 1;
 
-inline constexpr int kComboError = -1;  // CB_ERR
+// What DialogBoxParam gives when it cannot show the page.
+inline constexpr INT_PTR kDialogFailed = -1;
 
 // The id that addresses the page's own window: its title, visibility, enabling.
 inline constexpr int kDialogItself = 0;
@@ -62,7 +66,7 @@ class Dialog {
  public:
   virtual ~Dialog() = default;
 
-  [[nodiscard]] virtual const resources::DialogTemplate& Template() const = 0;
+  [[nodiscard]] virtual const DialogTemplate& Template() const = 0;
   [[nodiscard]] virtual bool HasControl(int id) const = 0;
   // The control's template style bits, 0 for an unknown id.
   [[nodiscard]] virtual unsigned Style(int id) const = 0;
@@ -80,12 +84,16 @@ class Dialog {
 
   virtual void SetCheck(int id, int state) = 0;
   [[nodiscard]] virtual int GetCheck(int id) const = 0;
+  // As BM_CLICK: what a click of the user does. An auto check box toggles, an
+  // auto radio button checks itself and clears its group, and the page gets
+  // the command; a hidden or disabled control takes no click.
+  virtual void Click(int id) = 0;
 
   // Drop-down lists, with the CB_* messages' results (kComboError when absent).
   virtual void ComboReset(int id) = 0;
   virtual int ComboAdd(int id, std::string_view text) = 0;
   [[nodiscard]] virtual int ComboCount(int id) const = 0;
-  // Whole text, letter case ignored, searching after `start` and wrapping (-1: from the top).
+  // Whole text, letter case ignored, searching after `start` and wrapping (or kFromTheTop).
   [[nodiscard]] virtual int ComboFindExact(int id, int start, std::string_view text) const = 0;
   // Selects the first entry beginning with `text` (letter case ignored).
   virtual int ComboSelectString(int id, int start, std::string_view text) = 0;
@@ -124,11 +132,13 @@ std::size_t GetDlgItemText(const Dialog& dialog, int id, FixedText<N>& member) {
   return member.size();
 }
 
+// A backend shows the template it is given; the template outlives the window.
 class DialogBackend {
  public:
   virtual ~DialogBackend() = default;
-  virtual INT_PTR RunModal(Dialog* owner, int template_id, DialogProc proc, void* param) = 0;
-  virtual Dialog* CreateModeless(Dialog* owner, int template_id, DialogProc proc, void* param) = 0;
+  virtual INT_PTR RunModal(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) = 0;
+  virtual Dialog* CreateModeless(Dialog* owner, const DialogTemplate& source, DialogProc proc,
+                                 void* param) = 0;
   virtual void DestroyModeless(Dialog* dialog) = 0;
   virtual void PumpEvents() = 0;
   virtual int ShowMessageBox(Dialog* owner, std::string_view text, std::string_view caption,
@@ -141,10 +151,15 @@ DialogBackend* SetDialogBackend(DialogBackend* backend);
 [[nodiscard]] DialogBackend* CurrentDialogBackend();
 
 // Runs a page modally over `owner` (may be null) and returns the result given
-// to End, or -1 when there is no such template or no backend.
+// to End, or kDialogFailed when the installed resource module has no such
+// template (or none is installed), or there is no backend or procedure.
 INT_PTR DialogBoxParam(Dialog* owner, int template_id, DialogProc proc, void* param);
+// The same with a template of the caller's own, as a plug-in library shows its pages.
+INT_PTR DialogBoxIndirectParam(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param);
 // A modeless window (the transmission status windows); null on failure.
 Dialog* CreateDialogParam(Dialog* owner, int template_id, DialogProc proc, void* param);
+// The same with a template of the caller's own, which must outlive the window.
+Dialog* CreateDialogIndirectParam(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param);
 void DestroyDialog(Dialog* dialog);
 // Lets pending window events through while a long call keeps the thread.
 void PumpEvents();
@@ -163,7 +178,7 @@ void PostQuitMessage(int exit_code);
 void ClearPostedQuit();
 
 // The simple message-dialog procedure of the small message dialogs: a button
-// ends the dialog with its id, closing it ends it with 2.
+// ends the dialog with its id, closing it ends it with IDCANCEL.
 INT_PTR SimpleMessageDialogProc(Dialog& dialog, const DialogMessage& message);
 
 // True when the control exists, is enabled and reports checked.

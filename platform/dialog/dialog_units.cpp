@@ -1,16 +1,18 @@
 #include "platform/dialog/dialog_units.h"
 
 #include <cstdint>
+#include <limits>
 
 namespace platform {
 
 int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
+  if (c == 0) return kMulDivFailed;
   const std::int64_t product = static_cast<std::int64_t>(a) * b;
   const bool negative = (product < 0) != (c < 0);
   const std::int64_t magnitude = product < 0 ? -product : product;
   const std::int64_t divisor = c < 0 ? -static_cast<std::int64_t>(c) : c;
   const std::int64_t rounded = (magnitude + divisor / 2) / divisor;
+  if (rounded > std::numeric_limits<int>::max()) return kMulDivFailed;
   return static_cast<int>(negative ? -rounded : rounded);
 }
 

@@ -15,7 +15,9 @@ struct BaseUnits {
 // "MS Sans Serif" 8 at 96 dots per inch, the base units the pages were drawn with.
 inline constexpr BaseUnits kClassicBaseUnits{6, 13};
 
-// a * b / c rounded half away from zero; -1 when c is 0.
+// a * b / c rounded half away from zero; kMulDivFailed when c is 0 or the
+// result does not fit an int.
+inline constexpr int kMulDivFailed = -1;
 [[nodiscard]] int MulDiv(int a, int b, int c);
 // Average width over 52 letters, rounded as the system rounds it.
 [[nodiscard]] int AverageCharWidth(int width_of_52_letters);

@@ -9,7 +9,10 @@ inline constexpr unsigned kMbOk = 0x00000000u;
 inline constexpr unsigned kMbIconError = 0x00000010u;
 inline constexpr unsigned kMbIconExclamation = 0x00000030u;
 inline constexpr unsigned kMbIconInformation = 0x00000040u;
+// The standard buttons' ids, which are also the results of the boxes and
+// pages they end.
 inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
 
 // Returns the id of the button that closed the box, or 0 when none could be
 // shown. A null caption shows the system's default caption, "Error". The

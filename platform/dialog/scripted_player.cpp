@@ -6,20 +6,15 @@
 
 #include "platform/base/fixed_text.h"
 #include "platform/dialog/combo_list.h"
+#include "platform/dialog/dialog_rules.h"
 #include "platform/dialog/dialog_units.h"
 
 namespace platform {
-
-using resources::ControlKind;
-using resources::ControlTemplate;
-using resources::DialogTemplate;
 
 namespace {
 
 // The classic dialog face that an unpainted frame shows.
 constexpr Colour kFace{192, 192, 192};
-// An edit accepts this many bytes until the page sets another limit.
-constexpr std::size_t kDefaultEditLimit = 30000;
 
 std::string Cut(const std::string& text, std::size_t buffer_size) {
   if (buffer_size == 0) return {};
@@ -48,9 +43,9 @@ class ScriptedDialog : public Dialog {
       Control state;
       state.source = &control;
       state.text = control.text;
-      state.visible = (control.state & resources::kHidden) == 0;
-      state.enabled = (control.state & resources::kDisabled) == 0;
-      state.list = ComboList((control.style & resources::kCbsSort) != 0);
+      state.visible = (control.state & kHidden) == 0;
+      state.enabled = (control.state & kDisabled) == 0;
+      state.list = ComboList((control.style & kCbsSort) != 0);
       if (control.kind == ControlKind::ComboBox) {
         state.text.clear();
         if (*control.text != '\0') state.list.Add(control.text);
@@ -86,7 +81,7 @@ class ScriptedDialog : public Dialog {
     }
   }
   void SetTextLimit(int id, std::size_t bytes) override {
-    if (Control* control = Find(id)) control->limit = bytes == 0 ? kDefaultEditLimit : bytes;
+    if (Control* control = Find(id)) control->limit = EditLimit(bytes);
   }
   void Show(int id, bool visible) override {
     if (id == kDialogItself) {
@@ -117,7 +112,13 @@ class ScriptedDialog : public Dialog {
   }
   int GetCheck(int id) const override {
     const Control* control = Find(id);
-    return control != nullptr ? control->check : 0;
+    return control != nullptr ? control->check : kUnchecked;
+  }
+  void Click(int id) override {
+    const Control* control = Find(id);
+    if (control == nullptr || !control->visible || !control->enabled) return;
+    if (TakesFocus(control->source->kind)) MoveFocus(id);
+    if (const auto notification = ApplyClick(*this, id)) Send(*notification);
   }
   void ComboReset(int id) override {
     if (Control* control = FindCombo(id)) control->list.Reset();
@@ -159,7 +160,7 @@ class ScriptedDialog : public Dialog {
   }
   void SelectAllText(int id) override { selected_all_ = id; }
   void SetFocus(int id) override {
-    if (HasControl(id)) focus_ = id;
+    if (HasControl(id)) MoveFocus(id);
   }
   int FocusedControl() const override { return focus_; }
   void SetTimer(int timer_id, unsigned) override { timers_.insert(timer_id); }
@@ -212,7 +213,10 @@ class ScriptedDialog : public Dialog {
     return true;
   }
 
-  void Focus(int id) {
+  // The focus moves, as the user or the page moves it; a drop-down list that
+  // gets it tells the page.
+  void MoveFocus(int id) {
+    if (id == 0 || id == focus_) return;
     focus_ = id;
     const Control* control = Find(id);
     if (control != nullptr && control->source->kind == ControlKind::ComboBox) {
@@ -220,59 +224,39 @@ class ScriptedDialog : public Dialog {
     }
   }
 
+  // The user selects the edit's whole text and types `text` in its place, or
+  // deletes it when `text` is empty.
   void Type(int id, const std::string& text) {
     if (!Usable(id, "typing")) return;
     Control& control = *Find(id);
-    if (control.source->kind != ControlKind::Edit || (control.source->style & resources::kEsReadOnly) != 0) {
+    if (control.source->kind != ControlKind::Edit || (control.source->style & kEsReadOnly) != 0) {
       player_.Problem("typing on dialog " + std::to_string(template_.id) + ": control " +
                       std::to_string(id) + " takes no typing");
       return;
     }
-    Focus(id);
-    std::string typed;
-    for (char c : text) {
-      // A digits-only edit refuses every other key, as the system's edit does.
-      if ((control.source->style & resources::kEsNumber) != 0 && (c < '0' || c > '9')) continue;
-      typed.push_back(c);
+    MoveFocus(id);
+    if (text.empty() && !control.text.empty()) {
+      control.text.clear();
+      Send({DialogEvent::Command, id, kEnChange});
     }
-    control.text = typed.substr(0, Utf8CutLength(typed, control.limit));
-    Send({DialogEvent::Command, id, kEnChange});
+    bool selected = true;
+    for (std::string_view key : TypedKeys(text)) {
+      const std::size_t kept = selected ? 0 : control.text.size();
+      const std::string taken = EditInsertion(control.source->style, control.limit, kept, key);
+      if (taken.empty()) continue;  // a refused key leaves the text and its selection
+      control.text = selected ? taken : control.text + taken;
+      selected = false;
+      Send({DialogEvent::Command, id, kEnChange});
+    }
   }
 
-  void Click(int id) {
-    if (!Usable(id, "click")) return;
-    Control& control = *Find(id);
-    switch (control.source->kind) {
-      case ControlKind::AutoCheckBox:
-        control.check = control.check == kChecked ? kUnchecked : kChecked;
-        break;
-      case ControlKind::AutoRadioButton:
-        for (Control* member : RadioGroup(id)) member->check = kUnchecked;
-        control.check = kChecked;
-        break;
-      case ControlKind::PushButton:
-      case ControlKind::DefaultPushButton:
-        break;
-      case ControlKind::Text:
-        if ((control.source->style & resources::kSsNotify) == 0) return;  // a plain static ignores clicks
-        break;
-      case ControlKind::GroupBox:
-      case ControlKind::Icon:
-      case ControlKind::Frame:
-      case ControlKind::Edit:
-      case ControlKind::ComboBox:
-        Focus(id);
-        return;
-    }
-    if (control.source->kind != ControlKind::Text) focus_ = id;
-    Send({DialogEvent::Command, id, kBnClicked});
-  }
+  void PressTab(TabDirection direction) { MoveFocus(NextTabStop(*this, focus_, direction)); }
 
   void Choose(int id, const std::string& text) {
     if (!Usable(id, "choosing \"" + text + "\"")) return;
     Control& control = *Find(id);
-    Focus(id);
-    const int index = control.list.FindExact(-1, text);
+    MoveFocus(id);
+    const int index = control.list.FindExact(kFromTheTop, text);
     if (index < 0) {
       player_.Problem("dialog " + std::to_string(template_.id) + ": list " + std::to_string(id) +
                       " has no entry \"" + text + "\"");
@@ -283,19 +267,7 @@ class ScriptedDialog : public Dialog {
   }
 
   void PressEnter() {
-    const Control* focused = Find(focus_);
-    if (focused != nullptr && (focused->source->kind == ControlKind::PushButton ||
-                               focused->source->kind == ControlKind::DefaultPushButton)) {
-      if (focused->enabled) Send({DialogEvent::Command, focus_, kBnClicked});
-      return;
-    }
-    for (const Control& control : controls_) {
-      if (control.source->kind == ControlKind::DefaultPushButton) {
-        if (control.enabled) Send({DialogEvent::Command, control.source->id, kBnClicked});
-        return;
-      }
-    }
-    Send({DialogEvent::Command, 1, kBnClicked});
+    if (const auto command = EnterMessage(*this)) Send(*command);
   }
 
   void PaintNow() {
@@ -321,7 +293,7 @@ class ScriptedDialog : public Dialog {
   PageSnapshot Snapshot() const {
     PageSnapshot snapshot{title_, visible_, focus_, {}};
     for (const Control& control : controls_) {
-      if (control.source->id == resources::kNoId) continue;
+      if (control.source->id == kNoId) continue;
       snapshot.controls[control.source->id] = {GetText(control.source->id, std::string::npos), control.visible,
                                                control.enabled, control.check, control.list.Items(),
                                                control.list.Selection()};
@@ -341,7 +313,7 @@ class ScriptedDialog : public Dialog {
 
  private:
   const Control* Find(int id) const {
-    if (id == resources::kNoId || id == kDialogItself) return nullptr;
+    if (id == kNoId || id == kDialogItself) return nullptr;
     for (const Control& control : controls_) {
       if (control.source->id == id) return &control;
     }
@@ -356,21 +328,6 @@ class ScriptedDialog : public Dialog {
   Image* Canvas(int id) {
     Control* control = Find(id);
     return control != nullptr && control->painted ? &control->canvas : nullptr;
-  }
-
-  // The auto radio buttons from the group's first (WS_GROUP) to the next group start.
-  std::vector<Control*> RadioGroup(int id) {
-    std::vector<Control*> group;
-    bool found = false;
-    for (Control& control : controls_) {
-      if ((control.source->style & resources::kWsGroup) != 0) {
-        if (found) break;
-        group.clear();
-      }
-      if (control.source->kind == ControlKind::AutoRadioButton) group.push_back(&control);
-      if (control.source->id == id) found = true;
-    }
-    return group;
   }
 
   ScriptedPlayer& player_;
@@ -394,7 +351,9 @@ PageScript& PageScript::Type(int id, std::string text) {
   return *this;
 }
 PageScript& PageScript::Click(int id) {
-  steps_.push_back({"click " + std::to_string(id), [id](ScriptedDialog& d) { d.Click(id); }});
+  steps_.push_back({"click " + std::to_string(id), [id](ScriptedDialog& d) {
+                      if (d.Usable(id, "click")) d.Click(id);
+                    }});
   return *this;
 }
 PageScript& PageScript::Choose(int id, std::string text) {
@@ -403,7 +362,7 @@ PageScript& PageScript::Choose(int id, std::string text) {
 }
 PageScript& PageScript::Focus(int id) {
   steps_.push_back({"focus", [id](ScriptedDialog& d) {
-                      if (d.Usable(id, "focus")) d.Focus(id);
+                      if (d.Usable(id, "focus")) d.MoveFocus(id);
                     }});
   return *this;
 }
@@ -412,8 +371,15 @@ PageScript& PageScript::PressEnter() {
   return *this;
 }
 PageScript& PageScript::PressEscape() {
-  // Escape reaches the procedure as IDCANCEL whether or not a button 2 exists.
-  steps_.push_back({"escape", [](ScriptedDialog& d) { d.Send({DialogEvent::Command, 2, kBnClicked}); }});
+  steps_.push_back({"escape", [](ScriptedDialog& d) { d.Send(EscapeMessage()); }});
+  return *this;
+}
+PageScript& PageScript::PressTab() {
+  steps_.push_back({"tab", [](ScriptedDialog& d) { d.PressTab(TabDirection::Forward); }});
+  return *this;
+}
+PageScript& PageScript::PressShiftTab() {
+  steps_.push_back({"shift tab", [](ScriptedDialog& d) { d.PressTab(TabDirection::Backward); }});
   return *this;
 }
 PageScript& PageScript::CloseWindow() {
@@ -468,7 +434,8 @@ std::size_t ScriptedPlayer::Start(ScriptedDialog& dialog, void* param) {
   started.template_id = dialog.Template().id;
   pages_.push_back(std::move(started));
   const std::size_t record = pages_.size() - 1;
-  dialog.Send({DialogEvent::InitDialog, 0, 0, param});
+  const INT_PTR default_focus = dialog.Send({DialogEvent::InitDialog, 0, 0, param});
+  if (default_focus != kFalse && !dialog.Ended()) dialog.MoveFocus(DefaultFocus(dialog));
   pages_[record].set_up = !dialog.Ended();
   pages_[record].at_start = dialog.Snapshot();
   return record;
@@ -484,8 +451,9 @@ void ScriptedPlayer::Finish(ScriptedDialog& dialog, std::size_t record, PageScri
   pages_[record].result = dialog.Result();
 }
 
-INT_PTR ScriptedPlayer::RunModal(Dialog*, int template_id, DialogProc proc, void* param) {
-  ScriptedDialog dialog(*this, *resources::FindDialogTemplate(template_id), std::move(proc));
+INT_PTR ScriptedPlayer::RunModal(Dialog*, const DialogTemplate& source, DialogProc proc, void* param) {
+  const int template_id = source.id;
+  ScriptedDialog dialog(*this, source, std::move(proc));
   PageScript script = TakeScript(template_id);
   const std::size_t record = Start(dialog, param);
   while (!dialog.Ended() && !script.steps_.empty()) {
@@ -494,18 +462,18 @@ INT_PTR ScriptedPlayer::RunModal(Dialog*, int template_id, DialogProc proc, void
     step.run(dialog);
   }
   if (!dialog.Ended()) {
-    // The user walks away: the page gets its close box, and if that does not end it, -1.
+    // The user walks away: the page gets its close box, and if that does not end it, fails.
     Problem("dialog " + std::to_string(template_id) + " still open when its script ran out");
     dialog.Send({DialogEvent::Close});
-    if (!dialog.Ended()) dialog.End(-1);
+    if (!dialog.Ended()) dialog.End(kDialogFailed);
   }
   Finish(dialog, record, script);
   return dialog.Result();
 }
 
-Dialog* ScriptedPlayer::CreateModeless(Dialog*, int template_id, DialogProc proc, void* param) {
-  auto dialog = std::make_unique<ScriptedDialog>(*this, *resources::FindDialogTemplate(template_id), std::move(proc));
-  PageScript script = TakeScript(template_id);
+Dialog* ScriptedPlayer::CreateModeless(Dialog*, const DialogTemplate& source, DialogProc proc, void* param) {
+  auto dialog = std::make_unique<ScriptedDialog>(*this, source, std::move(proc));
+  PageScript script = TakeScript(source.id);
   const std::size_t record = Start(*dialog, param);
   modeless_.push_back({std::move(dialog), std::move(script), record});
   return modeless_.back().dialog.get();

@@ -2,6 +2,7 @@
 // template, what the user does on each showing (type, tick, choose, press),
 // and reads back every control's state when the page was set up and when it
 // ended, the message boxes shown and what was painted into frame controls.
+// Keys, clicks and typing follow the rules of dialog_rules.h, as on the screen.
 #pragma once
 
 #include <deque>
@@ -21,7 +22,7 @@ struct ControlSnapshot {
   bool enabled = false;
   int check = 0;
   std::vector<std::string> items;
-  int selection = -1;
+  int selection = kComboError;
 };
 
 struct PageSnapshot {
@@ -51,15 +52,20 @@ struct MessageBoxRecord {
 
 class ScriptedDialog;
 
-// What the user does on one showing of a page, in order.
+// What the user does on one showing of a page, in order. A step on a control
+// that is absent, hidden or disabled is not done and counts as a problem.
 class PageScript {
  public:
+  // Selects the edit's text and types `text` over it, key by key; an empty
+  // `text` deletes what the edit holds.
   PageScript& Type(int id, std::string text);
   PageScript& Click(int id);
   PageScript& Choose(int id, std::string text);
   PageScript& Focus(int id);
   PageScript& PressEnter();
   PageScript& PressEscape();
+  PageScript& PressTab();
+  PageScript& PressShiftTab();
   PageScript& CloseWindow();
   PageScript& FireTimer(int timer_id);
   PageScript& Paint();
@@ -92,8 +98,8 @@ class ScriptedPlayer : public DialogBackend {
   [[nodiscard]] const std::vector<std::string>& Problems() const { return problems_; }
   [[nodiscard]] int WaitCursorDepth() const { return wait_cursor_; }
 
-  INT_PTR RunModal(Dialog* owner, int template_id, DialogProc proc, void* param) override;
-  Dialog* CreateModeless(Dialog* owner, int template_id, DialogProc proc, void* param) override;
+  INT_PTR RunModal(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) override;
+  Dialog* CreateModeless(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) override;
   void DestroyModeless(Dialog* dialog) override;
   void PumpEvents() override;
   int ShowMessageBox(Dialog* owner, std::string_view text, std::string_view caption,

@@ -87,7 +87,7 @@ DWORD GetFileAttributesA(const char* path) {
 
 long long RegularFileSize(const char* path) {
   struct stat st {};
-  if (path == nullptr || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  if (path == nullptr || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return kNotARegularFile;
   return static_cast<long long>(st.st_size);
 }
 

@@ -18,8 +18,9 @@ DWORD GetFullPathNameA(const char* name, DWORD size, char* buffer, char** file_p
 
 [[nodiscard]] DWORD GetFileAttributesA(const char* path);
 
-// The size of a regular file; -1 for anything else (missing, a directory, a
-// device or a pipe, which could block whoever opens it).
+// The size of a regular file; kNotARegularFile for anything else (missing, a
+// directory, a device or a pipe, which could block whoever opens it).
+inline constexpr long long kNotARegularFile = -1;
 [[nodiscard]] long long RegularFileSize(const char* path);
 
 // The program's existence test: a non-empty name whose full path fits 260

@@ -3,15 +3,13 @@
 #include <cstring>
 
 #include "platform/base/fixed_text.h"
-#include "resources/string_table.h"
+#include "platform/dialog/resource_module.h"
 
 namespace platform {
 
 std::string LoadStringText(UINT id) {
-  for (const resources::StringEntry& entry : resources::StringTable()) {
-    if (entry.id == id) return entry.text;
-  }
-  return {};
+  const char* text = FindStringResource(id);
+  return text != nullptr ? std::string(text) : std::string();
 }
 
 int LoadStringA(UINT id, char* buffer, int size) {

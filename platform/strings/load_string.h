@@ -1,4 +1,5 @@
-// Reading the program's string table, as LoadStringA reads a module's strings.
+// Reading the string table of the installed resource module, as LoadStringA
+// reads a module's strings.
 #pragma once
 
 #include <string>
@@ -8,10 +9,10 @@
 namespace platform {
 
 // Copies string `id`, cut to size - 1, and returns its length; 0 (and an empty
-// buffer) when the id is not in the table.
+// buffer) when no module is installed or its table lacks the id.
 int LoadStringA(UINT id, char* buffer, int size);
 
-// The whole string, or empty when the id is not in the table.
+// The whole string, or empty when no module is installed or its table lacks the id.
 [[nodiscard]] std::string LoadStringText(UINT id);
 
 }  // namespace platform

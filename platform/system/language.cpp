@@ -50,11 +50,14 @@ LANGID Find(std::string_view locale) {
 LANGID LangIdFromLocaleName(std::string_view locale) {
   // Drop ".codeset" and "@modifier".
   locale = locale.substr(0, locale.find_first_of(".@"));
+  if (locale.empty() || locale == "C" || locale == "POSIX") return kLangEnglishUs;
   if (const LANGID exact = Find(locale); exact != 0) return exact;
-  if (const LANGID language = Find(locale.substr(0, locale.find('_'))); language != 0) {
-    return language;
-  }
-  return kLangEnglishUs;
+  const std::size_t underscore = locale.find('_');
+  const LANGID language = Find(locale.substr(0, underscore));
+  if (language == 0) return kLangNeutral;
+  // A territory the table does not know names no sublanguage: "en_NG" is
+  // English, but not English (United States).
+  return underscore == std::string_view::npos ? language : NeutralSublanguage(language);
 }
 
 }  // namespace platform

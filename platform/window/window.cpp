@@ -23,11 +23,11 @@ Registry& Windows() {
 }
 
 // A window has no template of its own; id 0 is no dialog's.
-constexpr resources::DialogTemplate kNoTemplate{0, 0, 0, "", 8, "MS Sans Serif", {}};
+constexpr DialogTemplate kNoTemplate{0, 0, 0, "", 8, "MS Sans Serif", {}};
 
 }  // namespace
 
-const resources::DialogTemplate& Window::Template() const { return kNoTemplate; }
+const DialogTemplate& Window::Template() const { return kNoTemplate; }
 
 std::string Window::GetText(int id, std::size_t buffer_size) const {
   if (id != kDialogItself || buffer_size == 0) return {};

@@ -59,7 +59,7 @@ class Window : public Dialog {
   virtual void MoveWindow(const Rect& rect) = 0;
 
   // Dialog, for a window that has no controls.
-  const resources::DialogTemplate& Template() const override;
+  const DialogTemplate& Template() const override;
   bool HasControl(int) const override { return false; }
   unsigned Style(int) const override { return 0; }
   std::string GetText(int id, std::size_t buffer_size) const override;
@@ -71,6 +71,7 @@ class Window : public Dialog {
   bool IsEnabled(int id) const override;
   void SetCheck(int, int) override {}
   int GetCheck(int) const override { return kUnchecked; }
+  void Click(int) override {}
   void ComboReset(int) override {}
   int ComboAdd(int, std::string_view) override { return kComboError; }
   int ComboCount(int) const override { return kComboError; }

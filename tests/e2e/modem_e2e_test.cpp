@@ -128,6 +128,16 @@ TEST_F(ModemTest, EachEmulatedSituationGivesItsResultCode) {
   }
 }
 
+// A receiver that clears its input just after asking loses the start of a block
+// sent at once; it asks again, and the block goes again at once, well within the
+// call's deadline, not after the ten-second answer wait.
+TEST_F(ModemTest, FirstBlockMissedByTheReceiverIsSentAgainWhenItAsksAgain) {
+  StartModem("clip-first-block");
+  EXPECT_EQ(Transmit({.connect_time = 3}), VEXALB_SUCCESS);
+  ASSERT_TRUE(e2e::WaitForFile(received_, std::chrono::seconds(5)));
+  EXPECT_EQ(e2e::ReadBytes(received_), stamp_);
+}
+
 TEST_F(ModemTest, BusyLineIsDialledAgainForEachAttempt) {
   StartModem("busy");
   EXPECT_EQ(Transmit({.connect_attempts = 3}), VEXALB_EBUSY);

@@ -18,11 +18,14 @@ Scenarios change one thing each:
   slow-connect  CONNECT comes only after --connect-delay seconds
   refuse        the host refuses the logon
   drop          the carrier drops after --drop-after bytes of the transfer
+  clip-first-block  the first 64 bytes of the first block never reach rx, as when a
+                receiver clears its input just after asking for the block
   nohangup      after the transfer the modem ignores "+++" and ATH0
   direct        no modem: the line goes straight to rx (for comparing senders)
 """
 import argparse
 import atexit
+import ctypes
 import os
 import pty
 import random
@@ -37,6 +40,8 @@ TURNAROUND = 0.03  # seconds between the receiver's answer and the next bytes it
 
 
 class Line:
+    """One paced line: a byte reaches the far end once the line has carried it."""
+
     def __init__(self, fd, baud, log):
         self.fd = fd
         self.baud = baud
@@ -46,13 +51,17 @@ class Line:
     def send(self, data):
         if not data:
             return
-        os.write(self.fd, data)
         self.pace(len(data))
+        os.write(self.fd, data)
 
-    def pace(self, count):
+    def pace(self, count, back_to_back=False):
+        """Waits until `count` more bytes have crossed the line. Bytes that were
+        already waiting when the line came free follow the ones before without a
+        gap, however late the emulator itself picks them up."""
         if self.baud <= 0:
             return
-        self.free_at = max(self.free_at, time.monotonic()) + count * 10.0 / self.baud
+        start = self.free_at if back_to_back else max(self.free_at, time.monotonic())
+        self.free_at = start + count * 10.0 / self.baud
         delay = self.free_at - time.monotonic()
         if delay > 0:
             time.sleep(delay)
@@ -60,6 +69,18 @@ class Line:
     def reply(self, text):
         self.log(f"modem: {text}")
         self.send(b"\r\n" + text.encode() + b"\r\n")
+
+
+PR_SET_PDEATHSIG = 1
+
+
+def die_with_parent(signal_number):
+    """Asks the kernel to end this process when the one that started it ends."""
+    parent = os.getppid()
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, signal_number, 0, 0, 0)
+    if os.getppid() != parent:
+        os._exit(0)
 
 
 def remove_link(link, target):
@@ -81,7 +102,12 @@ def main():
     parser.add_argument("--expect-serial", default=None)
     parser.add_argument("--direct-crc", action="store_true", help="direct: rx asks for CRC")
     parser.add_argument("--log", default=None)
+    parser.add_argument("--timeline", default=None,
+                        help="append the transfer's moments on the line: request, block, ack, "
+                             "eot, eot-ack, each after its time (time.monotonic)")
     args = parser.parse_args()
+    # A test or benchmark that dies does not leave its modem running.
+    die_with_parent(signal.SIGTERM)
 
     log_file = open(args.log, "a", buffering=1) if args.log else None
 
@@ -96,16 +122,61 @@ def main():
     temporary = f"{args.link}.{os.getpid()}"
     os.symlink(os.ttyname(slave), temporary)
     os.replace(temporary, args.link)
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    signal.signal(signal.SIGTERM, end_on_terminate)
     atexit.register(remove_link, args.link, os.ttyname(slave))
     log(f"port {os.ttyname(slave)} as {args.link}, scenario {args.scenario}")
     line = Line(master, args.baud, log)
-    Modem(args, line, log, slave).run()
+    timeline = Timeline(args.timeline)
+    Modem(args, line, log, slave, timeline).run()
+    # Already on the way out: a terminate now must not interrupt the clean-up.
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
+
+
+def end_on_terminate(*_):
+    signal.signal(signal.SIGTERM, signal.SIG_IGN)
+    sys.exit(0)
+
+
+class Timeline:
+    """The XMODEM exchange as the line sees it, for measuring phases apart."""
+
+    SOH, STX, EOT, ACK, NAK = 0x01, 0x02, 0x04, 0x06, 0x15
+
+    def __init__(self, path):
+        self.file = open(path, "a", buffering=1) if path else None
+        self.awaiting_header = True
+        self.last_header = None
+
+    def mark(self, event):
+        if self.file:
+            self.file.write(f"{time.monotonic():.6f} {event}\n")
+
+    def to_receiver(self, data):
+        if not self.awaiting_header or not data:
+            return
+        self.awaiting_header = False
+        if data[0] in (self.SOH, self.STX):
+            self.last_header = "block"
+            self.mark("block")
+        elif data[0] == self.EOT:
+            self.last_header = "eot"
+            self.mark("eot")
+
+    def from_receiver(self, data):
+        for byte in data:
+            if byte in (ord("C"), self.NAK):
+                self.mark("request")
+            elif byte == self.ACK:
+                self.mark("eot-ack" if self.last_header == "eot" else "ack")
+            else:
+                continue
+            self.awaiting_header = True
 
 
 class Modem:
-    def __init__(self, args, line, log, slave):
+    def __init__(self, args, line, log, slave, timeline):
         self.args = args
+        self.timeline = timeline
         self.line = line
         self.log = log
         self.slave = slave  # kept open so the port survives between opens
@@ -254,13 +325,16 @@ class Modem:
         # right after its last answer, which could swallow that answer on a pty.
         receiver = subprocess.Popen(command, stdin=rx_slave, stdout=subprocess.PIPE,
                                     stderr=subprocess.DEVNULL, start_new_session=True,
-                                    cwd=directory)
+                                    cwd=directory,
+                                    preexec_fn=lambda: die_with_parent(signal.SIGKILL))
         atexit.register(receiver.kill)  # no rx outlives the emulator
         rx_output = receiver.stdout.fileno()
         # The slave stays open here too, so what rx writes just before it exits
         # is still read from the master.
         relayed = 0
         answered_at = 0.0
+        back_to_back = False
+        clipped = 0
         while True:
             finished = receiver.poll() is not None
             # After rx exits its last answer may still be on its way through the pty.
@@ -283,8 +357,15 @@ class Modem:
                     delay = answered_at + TURNAROUND - time.monotonic()
                     if delay > 0:
                         time.sleep(delay)
+                    self.timeline.to_receiver(data)
+                    self.line.pace(len(data), back_to_back)
+                    if clipped < 64 and self.scenario == "clip-first-block":
+                        lost = data[:64 - clipped]
+                        clipped += len(lost)
+                        data = data[len(lost):]
+                        self.log(f"losing {len(lost)} bytes of the first block")
                     os.write(rx_master, data)
-                    self.line.pace(len(data))
+                    back_to_back = bool(select.select([self.line.fd], [], [], 0)[0])
             if rx_output in ready:
                 try:
                     data = os.read(rx_output, 64)
@@ -293,8 +374,10 @@ class Modem:
                 if not data:
                     self.log("rx master gone")
                     break
+                self.timeline.from_receiver(data)
                 self.line.send(data)
                 answered_at = time.monotonic()
+                back_to_back = False
             if not ready and finished:
                 break
         status = receiver.wait()

@@ -1,19 +1,21 @@
-// Printing through the library on the CUPS queues tests/e2e/start_peers.sh sets
-// up: what reaches the printer, and each fault of a printer as its result code.
+// Printing through the library on the queues of the tests' private CUPS
+// scheduler (tests/e2e/private_cups.sh): what reaches the printer, and each
+// fault of a printer as its result code.
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "libs/vexalb32/vexalb32.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace {
-
-const std::string kPrintDirectory = "/tmp/vexa-print";
 
 std::string Form() {
   return "\n\n\n\n\tFax this form (without a cover sheet) to:\n\t\t1-800-555-0100\n\n\t\t\tOR\n\n"
@@ -24,6 +26,17 @@ std::string Form() {
 class PrintTest : public testing::Test {
  protected:
   void SetUp() override {
+    // Never the machine's own scheduler: without the private one there is nothing to test.
+    const char* server = std::getenv("CUPS_SERVER");
+    ASSERT_TRUE(server != nullptr && server[0] == '/')
+        << "CUPS_SERVER must name the socket of tests/e2e/private_cups.sh";
+    std::error_code error;
+    // The socket's own path: the build folder's link to it may be too long for a socket address.
+    const std::filesystem::path socket = std::filesystem::canonical(server, error);
+    ASSERT_FALSE(error) << server << ": " << error.message();
+    folder_ = socket.parent_path().parent_path().string();
+    server_ = std::make_unique<e2e::ScopedEnvironment>("CUPS_SERVER", socket.string());
+    cupsSetServer(nullptr);  // libcups reads CUPS_SERVER again
     form_path_ = temp_.File("form.txt");
     e2e::WriteBytes(form_path_, Form());
     // A queue stopped by an earlier run must take jobs again.
@@ -35,13 +48,22 @@ class PrintTest : public testing::Test {
     return VexalbPrintTextFile(form_path_.c_str(), 1);
   }
 
+  void TearDown() override {
+    server_.reset();
+    cupsSetServer(nullptr);
+  }
+
+  [[nodiscard]] std::string Output(const char* name) const { return folder_ + "/print/" + name; }
+
   e2e::TempDir temp_;
+  std::string folder_;
+  std::unique_ptr<e2e::ScopedEnvironment> server_;
   std::string form_path_;
   e2e::ScopedEnvironment no_lpdest_{"LPDEST", std::nullopt};
 };
 
 TEST_F(PrintTest, FormReachesTheDefaultPrinterUnchanged) {
-  const std::string output = kPrintDirectory + "/raw.out";
+  const std::string output = Output("raw.out");
   std::remove(output.c_str());
   e2e::ScopedEnvironment scheduler_default("PRINTER", std::nullopt);
 
@@ -52,7 +74,7 @@ TEST_F(PrintTest, FormReachesTheDefaultPrinterUnchanged) {
 }
 
 TEST_F(PrintTest, FormPrintedOnThePdfPrinterComesBackAsText) {
-  const std::string output = kPrintDirectory + "/pdf.out";
+  const std::string output = Output("pdf.out");
   std::remove(output.c_str());
 
   EXPECT_EQ(PrintOn("vexa-pdf"), VEXALB_SUCCESS);
@@ -69,9 +91,9 @@ TEST_F(PrintTest, FormPrintedOnThePdfPrinterComesBackAsText) {
   for (int i = 0; i < count; ++i) newest = std::max(newest, jobs[i].id);
   cupsFreeJobs(count, jobs);
   ASSERT_GT(newest, 0);
-  char document[64];
-  std::snprintf(document, sizeof document, "/var/spool/cups/d%05d-001", newest);
-  EXPECT_EQ(e2e::ReadBytes(document), Form());
+  char document[32];
+  std::snprintf(document, sizeof document, "/spool/d%05d-001", newest);
+  EXPECT_EQ(e2e::ReadBytes(folder_ + document), Form());
 }
 
 TEST_F(PrintTest, PrinterFaultsGiveTheirResultCodes) {

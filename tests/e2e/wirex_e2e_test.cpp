@@ -269,6 +269,22 @@ TEST_F(WirexTest, BadArgumentsAreAccessErrors) {
   EXPECT_EQ(std::string(reply), "");
 }
 
+// libcurl's messages quote what they were given; the header promises 255 characters.
+TEST_F(WirexTest, FailureTextsFitTheirBuffer) {
+  // libcurl resolves every name below "localhost" to loopback; nothing listens on port 1.
+  std::string host;
+  for (int label = 0; label < 4; ++label) host += std::string(60, 'a') + ".";
+  const Outcome outcome = Post("http://" + host + "localhost:1/cgi-bin/ipreg.exe");
+  EXPECT_EQ(outcome.result, 7);
+  EXPECT_EQ(outcome.status.rfind("7 ", 0), 0u) << outcome.status;
+  EXPECT_EQ(outcome.status.size(), static_cast<std::size_t>(WIREX_TEXT_CAPACITY - 1));
+  ASSERT_FALSE(status_texts.empty());
+  EXPECT_EQ(status_texts.back(), outcome.status);
+  for (const std::string& text : status_texts) {
+    EXPECT_LE(text.size(), static_cast<std::size_t>(WIREX_TEXT_CAPACITY - 1)) << text;
+  }
+}
+
 std::int32_t ThrowingEntry(const char*, const char*, const char*, WirexStatusCallback, char* status,
                            char*) {
   std::memset(status, 'x', WIREX_TEXT_CAPACITY);  // no terminator, then a failure

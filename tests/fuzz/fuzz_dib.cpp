@@ -13,9 +13,24 @@
 #include "pages/side_bitmap.h"
 #include "platform/dialog/scripted_player.h"
 #include "resources/control_ids.h"
+#include "resources/program_resources.h"
+
+namespace {
+// Each input is written here and read back as a bitmap file; the file goes when the run ends.
+std::string g_path;
+void RemoveInputFile() { std::remove(g_path.c_str()); }
+}  // namespace
+
+// The program's pages are found through its module, as after the program's start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  platform::SetResourceModule(&resources::ProgramResources());
+  g_path = "/tmp/fuzz_dib_" + std::to_string(getpid()) + ".bmp";
+  std::atexit(RemoveInputFile);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/fuzz_dib_" + std::to_string(getpid()) + ".bmp";
+  const std::string& path = g_path;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;
   std::fwrite(data, 1, size, file);
@@ -33,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       nullptr, resources::kDialogLater,
       [&record](platform::Dialog& page, const platform::DialogMessage& message) -> platform::INT_PTR {
         if (message.event == platform::DialogEvent::Paint) pages::PaintSideBitmap(page, resources::kIdcSideBitmap, record);
-        if (message.event == platform::DialogEvent::Close) page.End(2);
+        if (message.event == platform::DialogEvent::Close) page.End(platform::kIdCancel);
         return 0;
       },
       nullptr);

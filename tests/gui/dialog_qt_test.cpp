@@ -1,9 +1,12 @@
 // The Qt backend offscreen: controls where their dialog units put them, the
-// keyboard as on the system's dialogs, nested modal pages, and the same page
-// procedure the scripted player runs.
+// shared dialog rules played with real keys and clicks, nested modal pages,
+// and the same page procedure the scripted player runs. Every page here is
+// one of the small test templates.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -13,19 +16,22 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+#include <span>
 
 #include "platform/dialog/dialog_units.h"
 #include "platform/dialog/qt/qt_backend.h"
 #include "platform/dialog/qt/qt_page.h"
-#include "resources/control_ids.h"
-#include "resources/dialog_template.h"
+#include "tests/support/dialog_rule_cases.h"
+#include "tests/support/resource_module_scope.h"
 #include "tests/support/sample_page.h"
+#include "tests/support/test_templates.h"
 
 using platform::Dialog;
 using platform::DialogEvent;
 using platform::DialogMessage;
 using platform::INT_PTR;
 using platform::QtPage;
+using namespace testing_support;
 
 namespace {
 
@@ -59,10 +65,60 @@ void TypeText(QWidget* widget, const QString& text) {
   for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-QWidget* Control(QtPage& page, int id) { return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id)); }
+QWidget* Control(QtPage& page, int id) {
+  return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id));
+}
 
-INT_PTR RunSample(testing_support::SamplePage& sample) {
-  return platform::DialogBoxParam(nullptr, resources::kDialogWelcome, std::ref(sample), nullptr);
+QWidget* KeyTarget(QtPage& page) { return page.focusWidget() != nullptr ? page.focusWidget() : &page; }
+
+platform::INT_PTR Ignore(Dialog&, const DialogMessage&) { return platform::kTrue; }
+
+// One action of the rule table, with the input a user gives.
+void Perform(QtPage& page, const RuleAction& action, std::vector<std::string>& mismatches) {
+  QWidget* widget = Control(page, action.id);
+  switch (action.kind) {
+    case RuleAction::Kind::Click:
+      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
+      break;
+    case RuleAction::Kind::ProgramClick:
+      page.Click(action.id);
+      break;
+    case RuleAction::Kind::Type:
+      widget->setFocus(Qt::MouseFocusReason);
+      if (auto* edit = qobject_cast<QLineEdit*>(widget)) edit->selectAll();
+      if (action.text.empty()) QTest::keyClick(widget, Qt::Key_Delete);
+      TypeText(widget, QString::fromStdString(action.text));
+      break;
+    case RuleAction::Kind::Focus:
+      widget->setFocus(Qt::MouseFocusReason);
+      break;
+    case RuleAction::Kind::Enter:
+      QTest::keyClick(KeyTarget(page), Qt::Key_Return);
+      break;
+    case RuleAction::Kind::Escape:
+      QTest::keyClick(KeyTarget(page), Qt::Key_Escape);
+      break;
+    case RuleAction::Kind::Tab:
+      QTest::keyClick(KeyTarget(page), Qt::Key_Tab);
+      break;
+    case RuleAction::Kind::ShiftTab:
+      QTest::keyClick(KeyTarget(page), Qt::Key_Backtab, Qt::ShiftModifier);
+      break;
+    case RuleAction::Kind::ExpectFocus:
+      if (std::string problem = FocusMismatch(page, action.id); !problem.empty())
+        mismatches.push_back(problem);
+      break;
+  }
+}
+
+QByteArray PngOfColour(QColor colour) {
+  QImage image(8, 8, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
 }
 
 }  // namespace
@@ -72,149 +128,174 @@ class DialogQtTest : public QObject {
 
  private slots:
   void controlsSitWhereTheirDialogUnitsPutThem_data() {
-    QTest::addColumn<int>("template_id");
-    for (int id : {resources::kDialogWelcome, resources::kDialogLocation, resources::kDialogFormUsa,
-                   resources::kDialogMethod, resources::kDialogAllFieldsRequired}) {
-      QTest::newRow(std::to_string(id).c_str()) << id;
+    QTest::addColumn<int>("index");
+    for (std::size_t i = 0; i < std::size(kTestTemplates); ++i) {
+      QTest::newRow(kTestTemplates[i].title) << static_cast<int>(i);
     }
   }
   void controlsSitWhereTheirDialogUnitsPutThem() {
-    QFETCH(int, template_id);
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, template_id, [](Dialog&, const DialogMessage&) { return INT_PTR{1}; }, nullptr);
+    QFETCH(int, index);
+    const platform::DialogTemplate& source = kTestTemplates[index];
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, source, Ignore, nullptr);
     QVERIFY(dialog != nullptr);
     QtPage& page = *platform::AsQtPage(dialog);
     const platform::BaseUnits units = page.Units();
     QVERIFY(units.x > 0 && units.y > 0);
-    const auto& source = page.Template();
     const platform::Rect client = platform::DialogUnitsToPixels(0, 0, source.width, source.height, units);
     QCOMPARE(page.size(), QSize(client.Width(), client.Height()));
     for (const auto& control : source.controls) {
-      if (control.id == resources::kNoId) continue;
+      if (control.id == platform::kNoId) continue;
       const platform::Rect expected =
           platform::DialogUnitsToPixels(control.x, control.y, control.width, control.height, units);
       const QRect actual = Control(page, control.id)->geometry();
       QCOMPARE(actual.topLeft(), QPoint(expected.left, expected.top));
-      if (control.kind == resources::ControlKind::Icon) continue;  // shown at the icon's own size
+      if (control.kind == platform::ControlKind::Icon) continue;  // shown at the icon's own size
       QCOMPARE(actual.width(), expected.Width());
-      if (control.kind != resources::ControlKind::ComboBox) QCOMPARE(actual.height(), expected.Height());
+      if (control.kind != platform::ControlKind::ComboBox) QCOMPARE(actual.height(), expected.Height());
     }
     platform::DestroyDialog(dialog);
   }
 
-  void mouseClicksPlayTheSameProcedureAsTheScriptedPlayer() {
-    testing_support::SamplePage sample;
-    WhenShown(resources::kDialogWelcome, [](QtPage& page) {
-      QVERIFY(!Control(page, resources::kIdOk)->isEnabled());
-      QTest::mouseClick(Control(page, resources::kAge12OrYounger), Qt::LeftButton);
-      QTest::mouseClick(Control(page, resources::kAgeAdultForChild), Qt::LeftButton);
-      QCOMPARE(page.GetCheck(resources::kAge12OrYounger), platform::kUnchecked);
-      QTest::mouseClick(Control(page, resources::kIdOk), Qt::LeftButton);
+  // The rows the scripted player plays in its unit test, here with real input.
+  void dialogRulesPlayAsOnTheScriptedPlayer_data() {
+    QTest::addColumn<int>("row");
+    const auto& cases = DialogRuleCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) QTest::newRow(cases[i].name) << static_cast<int>(i);
+  }
+  void dialogRulesPlayAsOnTheScriptedPlayer() {
+    QFETCH(int, row);
+    const RuleCase& rule_case = DialogRuleCases()[static_cast<std::size_t>(row)];
+    RecordingPage recorder{&rule_case, {}};
+    std::vector<std::string> mismatches;
+    WhenShown(rule_case.page->id, [&](QtPage& page) {
+      for (const RuleAction& action : rule_case.actions) Perform(page, action, mismatches);
+      for (std::string& problem : RuleMismatches(rule_case, page, recorder.commands))
+        mismatches.push_back(problem);
+      page.End(platform::kIdOk);
     });
-    QCOMPARE(RunSample(sample), INT_PTR{resources::kAgeAdultForChild});
+    QCOMPARE(platform::DialogBoxIndirectParam(nullptr, *rule_case.page, std::ref(recorder), nullptr),
+             INT_PTR{platform::kIdOk});
+    std::string all;
+    for (const std::string& problem : mismatches) all += problem + "; ";
+    QVERIFY2(mismatches.empty(), all.c_str());
+  }
+
+  void mouseClicksPlayTheSameProcedureAsTheScriptedPlayer() {
+    SamplePage sample;
+    WhenShown(kChoicePage.id, [](QtPage& page) {
+      QVERIFY(!Control(page, kOk)->isEnabled());
+      QTest::mouseClick(Control(page, kFirstRadio), Qt::LeftButton, {}, QPoint(4, 4));
+      QTest::mouseClick(Control(page, kThirdRadio), Qt::LeftButton, {}, QPoint(4, 4));
+      QCOMPARE(page.GetCheck(kFirstRadio), platform::kUnchecked);
+      QTest::mouseClick(Control(page, kOk), Qt::LeftButton);
+    });
+    QCOMPARE(RunSample(sample), INT_PTR{kThirdRadio});
     QCOMPARE(sample.commands, 3);
   }
 
   void altAcceleratorsClickAndEnterPressesTheDefaultButton() {
-    testing_support::SamplePage sample;
-    WhenShown(resources::kDialogWelcome, [](QtPage& page) {
-      QTest::keyClick(&page, Qt::Key_3, Qt::AltModifier);  // "1&3 years of age or older"
-      QTRY_COMPARE(page.GetCheck(resources::kAge13OrOlder), platform::kChecked);
-      QTRY_VERIFY(Control(page, resources::kIdOk)->isEnabled());
-      page.SetFocus(resources::kAge13OrOlder);
+    SamplePage sample;
+    WhenShown(kChoicePage.id, [](QtPage& page) {
+      QTest::keyClick(&page, Qt::Key_S, Qt::AltModifier);  // "&Second"
+      QTRY_COMPARE(page.GetCheck(kSecondRadio), platform::kChecked);
+      QTRY_VERIFY(Control(page, kOk)->isEnabled());
+      page.SetFocus(kSecondRadio);
       QTest::keyClick(page.focusWidget(), Qt::Key_Return);
     });
-    QCOMPARE(RunSample(sample), INT_PTR{resources::kAge13OrOlder});
+    QCOMPARE(RunSample(sample), INT_PTR{kSecondRadio});
   }
 
   void altAcceleratorOfAButtonSendsItsCommand() {
-    testing_support::SamplePage sample;
-    WhenShown(resources::kDialogWelcome, [](QtPage& page) {
-      QTest::mouseClick(Control(page, resources::kAge12OrYounger), Qt::LeftButton);
-      QTest::keyClick(&page, Qt::Key_N, Qt::AltModifier);  // "&Next >"
+    SamplePage sample;
+    WhenShown(kChoicePage.id, [](QtPage& page) {
+      QTest::mouseClick(Control(page, kFirstRadio), Qt::LeftButton, {}, QPoint(4, 4));
+      QTest::keyClick(&page, Qt::Key_O, Qt::AltModifier);  // "&OK"
     });
-    QCOMPARE(RunSample(sample), INT_PTR{resources::kAge12OrYounger});
+    QCOMPARE(RunSample(sample), INT_PTR{kFirstRadio});
   }
 
-  void enterOnADisabledDefaultButtonDoesNothing() {
-    testing_support::SamplePage sample;
-    WhenShown(resources::kDialogWelcome, [&sample](QtPage& page) {
-      QTest::keyClick(&page, Qt::Key_Return);
-      QCOMPARE(sample.commands, 0);
-      QVERIFY(!page.Ended());
-      page.close();
-    });
-    QCOMPARE(RunSample(sample), INT_PTR{2});
-  }
-
-  void escapeGivesIdCancelThoughThePageHasNoButtonTwo() {
-    testing_support::SamplePage sample;
-    WhenShown(resources::kDialogWelcome, [](QtPage& page) {
-      QVERIFY(!page.HasControl(resources::kIdCancel));
-      QTest::keyClick(page.focusWidget() != nullptr ? page.focusWidget() : &page, Qt::Key_Escape);
-    });
-    QCOMPARE(RunSample(sample), INT_PTR{2});
+  void arrowKeysMoveAndCheckWithinARadioGroupOnly() {
+    std::vector<int> clicks;
+    Dialog* dialog = platform::CreateDialogIndirectParam(
+        nullptr, kChoicePage,
+        [&clicks](Dialog& page, const DialogMessage& message) -> INT_PTR {
+          if (message.event == DialogEvent::InitDialog) page.SetCheck(kThirdRadio, platform::kChecked);
+          if (message.event == DialogEvent::Command) clicks.push_back(message.id);
+          return platform::kTrue;
+        },
+        nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.SetFocus(kThirdRadio);
+    QTest::keyClick(page.focusWidget(), Qt::Key_Up);
+    QCOMPARE(page.FocusedControl(), kSecondRadio);
+    QCOMPARE(page.GetCheck(kSecondRadio), platform::kChecked);
+    QCOMPARE(page.GetCheck(kThirdRadio), platform::kUnchecked);
+    QCOMPARE(clicks, std::vector<int>{kSecondRadio});
+    page.SetFocus(kThirdRadio);
+    QTest::keyClick(page.focusWidget(), Qt::Key_Right);
+    QVERIFY2(page.GetCheck(kFourthRadio) == platform::kUnchecked, "the next group is not entered");
+    platform::DestroyDialog(dialog);
   }
 
   void closeBoxSendsTheCloseMessage() {
     int closes = 0;
-    WhenShown(resources::kDialogThankYou, [](QtPage& page) { page.close(); });
-    const INT_PTR result = platform::DialogBoxParam(
-        nullptr, resources::kDialogThankYou,
+    WhenShown(kMessagePage.id, [](QtPage& page) { page.close(); });
+    const INT_PTR result = platform::DialogBoxIndirectParam(
+        nullptr, kMessagePage,
         [&closes](Dialog& page, const DialogMessage& message) -> INT_PTR {
           if (message.event == DialogEvent::Close) {
             ++closes;
-            page.End(1);  // the thank-you page closes with 1
+            page.End(platform::kIdOk);
           }
-          return 1;
+          return platform::kTrue;
         },
         nullptr);
-    QCOMPARE(result, INT_PTR{1});
+    QCOMPARE(result, INT_PTR{platform::kIdOk});
     QCOMPARE(closes, 1);
   }
 
   void nestedModalPageReturnsItsResultToThePageBelow() {
     INT_PTR nested = 0;
-    WhenShown(resources::kDialogWelcome, [](QtPage& page) {
-      WhenShown(resources::kDialogEnterName, [](QtPage& upper) {
-        QTest::mouseClick(Control(upper, resources::kEnterNameOk), Qt::LeftButton);
-      });
-      QTest::mouseClick(Control(page, resources::kAge13OrOlder), Qt::LeftButton);
+    WhenShown(kChoicePage.id, [](QtPage& page) {
+      WhenShown(kMessagePage.id,
+                [](QtPage& upper) { QTest::mouseClick(Control(upper, kPlainButton), Qt::LeftButton); });
+      QTest::mouseClick(Control(page, kSecondRadio), Qt::LeftButton, {}, QPoint(4, 4));
     });
-    const INT_PTR result = platform::DialogBoxParam(
-        nullptr, resources::kDialogWelcome,
+    const INT_PTR result = platform::DialogBoxIndirectParam(
+        nullptr, kChoicePage,
         [&nested](Dialog& page, const DialogMessage& message) -> INT_PTR {
-          if (message.event == DialogEvent::Command && message.id == resources::kAge13OrOlder) {
+          if (message.event == DialogEvent::Command && message.id == kSecondRadio) {
             page.Show(platform::kDialogItself, false);
-            nested = testing_support::OpenNested(page);
+            nested = OpenNested(page);
             page.Show(platform::kDialogItself, true);
             // The lower page's own loop is still running after the upper one ended.
             QTimer::singleShot(0, [&page] { page.End(100); });
           }
-          return 1;
+          return platform::kTrue;
         },
         nullptr);
-    QCOMPARE(nested, INT_PTR{resources::kEnterNameOk});
+    QCOMPARE(nested, INT_PTR{kPlainButton});
     QCOMPARE(result, INT_PTR{100});
   }
 
-  void paintingReachesTheSidePanel() {
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogLater,
+  void paintingReachesAFrame() {
+    Dialog* dialog = platform::CreateDialogIndirectParam(
+        nullptr, kFieldPage,
         [](Dialog& page, const DialogMessage& message) -> INT_PTR {
           if (message.event == DialogEvent::Paint) {
-            const platform::Size size = page.ClientSize(resources::kIdcSideBitmap);
-            page.FillRect(resources::kIdcSideBitmap, {0, 0, size.width, size.height}, {0, 0, 255});
+            const platform::Size size = page.ClientSize(kPanel);
+            page.FillRect(kPanel, {0, 0, size.width, size.height}, {0, 0, 255});
             platform::Image image(2, 2);
             for (int y = 0; y < 2; ++y)
               for (int x = 0; x < 2; ++x) image.Set(x, y, {255, 0, 0});
-            page.DrawImage(resources::kIdcSideBitmap, -1, -1, image);
+            page.DrawImage(kPanel, -1, -1, image);
           }
-          return 0;
+          return platform::kFalse;
         },
         nullptr);
     QVERIFY(dialog != nullptr);
-    QWidget* panel = Control(*platform::AsQtPage(dialog), resources::kIdcSideBitmap);
+    QWidget* panel = Control(*platform::AsQtPage(dialog), kPanel);
     const QImage picture = panel->grab().toImage();
     QCOMPARE(picture.pixelColor(0, 0), QColor(255, 0, 0));
     // The 2 x 2 picture drawn from -1 is clipped to its one visible pixel.
@@ -223,26 +304,44 @@ class DialogQtTest : public QObject {
     platform::DestroyDialog(dialog);
   }
 
+  void iconsComeFromTheInstalledModule() {
+    const QByteArray green = PngOfColour(Qt::green);
+    const platform::IconResource icons[] = {
+        {kTestIcon, std::span(reinterpret_cast<const unsigned char*>(green.constData()), green.size())}};
+    const platform::ResourceModule module{kTestTemplates, {}, icons};
+    for (const bool installed : {false, true}) {
+      UseResourceModule scope(installed ? &module : nullptr);
+      Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
+      QtPage& page = *platform::AsQtPage(dialog);
+      page.SetIcon(kOk, kTestIcon);
+      const QPixmap shown = qobject_cast<QLabel*>(Control(page, kPicture))->pixmap();
+      QCOMPARE(shown.isNull(), !installed);
+      QCOMPARE(qobject_cast<QPushButton*>(Control(page, kOk))->icon().isNull(), !installed);
+      if (installed) {
+        QCOMPARE(shown.toImage().pixelColor(4, 4), QColor(Qt::green));
+      }
+      platform::DestroyDialog(dialog);
+    }
+  }
+
   void comboBoxesNotifyFocusAndKeepTheTemplatesEntry() {
     std::vector<int> codes;
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogLocation,
+    Dialog* dialog = platform::CreateDialogIndirectParam(
+        nullptr, kFieldPage,
         [&codes](Dialog&, const DialogMessage& message) -> INT_PTR {
-          if (message.event == DialogEvent::Command && message.id == resources::kLocationCountryList) {
-            codes.push_back(message.code);
-          }
-          return 0;
+          if (message.event == DialogEvent::Command && message.id == kList) codes.push_back(message.code);
+          return platform::kFalse;
         },
         nullptr);
     QtPage& page = *platform::AsQtPage(dialog);
-    QCOMPARE(page.ComboCount(resources::kLocationCountryList), 1);
-    QCOMPARE(page.ComboSelection(resources::kLocationCountryList), -1);
-    page.ComboReset(resources::kLocationCountryList);
-    for (const char* name : {"France", "Canada"}) page.ComboAdd(resources::kLocationCountryList, name);
-    auto* combo = qobject_cast<QComboBox*>(Control(page, resources::kLocationCountryList));
+    QCOMPARE(page.ComboCount(kList), 1);
+    QCOMPARE(page.ComboSelection(kList), -1);
+    page.ComboReset(kList);
+    for (const char* name : {"France", "Canada"}) page.ComboAdd(kList, name);
+    auto* combo = qobject_cast<QComboBox*>(Control(page, kList));
     QCOMPARE(combo->itemText(0), QStringLiteral("Canada"));
     QVERIFY(QTest::qWaitForWindowActive(&page));
-    page.SetFocus(resources::kLocationCountryList);
+    page.SetFocus(kList);
     QTRY_COMPARE(codes.size(), std::size_t{1});
     QCOMPARE(codes[0], platform::kCbnSetFocus);
     platform::DestroyDialog(dialog);
@@ -250,21 +349,21 @@ class DialogQtTest : public QObject {
 
   void aListDroppedOpenOnFocusClosesWhenAnEntryIsChosen() {
     int focus_notifications = 0;
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogLocation,
+    Dialog* dialog = platform::CreateDialogIndirectParam(
+        nullptr, kFieldPage,
         [&focus_notifications](Dialog& page, const DialogMessage& message) -> INT_PTR {
           if (message.event == DialogEvent::Command && message.code == platform::kCbnSetFocus) {
             ++focus_notifications;
             page.ComboShowDropDown(message.id, true);
           }
-          return 0;
+          return platform::kFalse;
         },
         nullptr);
     QtPage& page = *platform::AsQtPage(dialog);
-    for (const char* name : {"Canada", "France"}) page.ComboAdd(resources::kLocationCountryList, name);
-    auto* combo = qobject_cast<QComboBox*>(Control(page, resources::kLocationCountryList));
+    for (const char* name : {"Canada", "France"}) page.ComboAdd(kList, name);
+    auto* combo = qobject_cast<QComboBox*>(Control(page, kList));
     QVERIFY(QTest::qWaitForWindowActive(&page));
-    page.SetFocus(resources::kLocationCountryList);
+    page.SetFocus(kList);
     QTRY_VERIFY(combo->view()->isVisible());
     QTest::keyClick(combo->view(), Qt::Key_Down);
     QTest::keyClick(combo->view(), Qt::Key_Return);
@@ -272,90 +371,74 @@ class DialogQtTest : public QObject {
     QTest::qWait(50);
     QVERIFY(!combo->view()->isVisible());
     QCOMPARE(focus_notifications, 1);
-    QCOMPARE(page.FocusedControl(), resources::kLocationCountryList);
+    QCOMPARE(page.FocusedControl(), kList);
     platform::DestroyDialog(dialog);
   }
 
   void textsThatAreNoUtf8AreShownAndReadBackUnchanged() {
     // A settings or data file written in another code page: "Réunion" in Latin-1.
     const std::string latin1 = "R\xE9union";
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogFormOther, [](Dialog&, const DialogMessage&) { return INT_PTR{1}; }, nullptr);
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
     QtPage& page = *platform::AsQtPage(dialog);
     page.SetText(platform::kDialogItself, "Registration for " + latin1);
-    page.SetText(resources::kFormCity, latin1);
-    page.SetText(resources::kFormLocation, latin1);
-    page.ComboAdd(resources::kFormGender, latin1);
-    page.ComboSetSelection(resources::kFormGender, 0);
+    page.SetText(kNameEdit, latin1);
+    page.SetText(kReadOnlyEdit, latin1);
+    page.ComboAdd(kList, latin1);
+    page.ComboSetSelection(kList, 1);
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(page.GetText(platform::kDialogItself, 256), "Registration for " + latin1);
-    QCOMPARE(page.GetText(resources::kFormCity, 256), latin1);
-    QCOMPARE(page.GetText(resources::kFormLocation, 256), latin1);
-    QCOMPARE(page.GetText(resources::kFormGender, 256), latin1);
-    QCOMPARE(page.ComboItemText(resources::kFormGender, 0, 256), latin1);
-    auto* city = qobject_cast<QLineEdit*>(Control(page, resources::kFormCity));
-    QCOMPARE(city->text(), QStringLiteral("R\uFFFDunion"));
+    QCOMPARE(page.GetText(kNameEdit, 256), latin1);
+    QCOMPARE(page.GetText(kReadOnlyEdit, 256), latin1);
+    QCOMPARE(page.GetText(kList, 256), latin1);
+    QCOMPARE(page.ComboItemText(kList, 1, 256), latin1);
+    auto* name = qobject_cast<QLineEdit*>(Control(page, kNameEdit));
+    QCOMPARE(name->text(), QStringLiteral("R\uFFFDunion"));
     // What the user changes is read as typed.
-    city->setFocus();
-    city->end(false);
-    QTest::keyClicks(city, QStringLiteral("s"));
-    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("R\xEF\xBF\xBDunions"));
-    platform::DestroyDialog(dialog);
-  }
-
-  void editsTakeDigitsOnlyUpToTheirByteLimit() {
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogDialOutPrefix,
-        [](Dialog& page, const DialogMessage& message) -> INT_PTR {
-          if (message.event == DialogEvent::InitDialog) {
-            page.Enable(resources::kDialOutPrefix, true);
-            page.SetTextLimit(resources::kDialOutPrefix, 7);
-          }
-          return 1;
-        },
-        nullptr);
-    QtPage& page = *platform::AsQtPage(dialog);
-    QTest::keyClicks(Control(page, resources::kDialOutPrefix), QStringLiteral("9a-8 1234567"));
-    QCOMPARE(page.GetText(resources::kDialOutPrefix, 256), std::string("9812345"));
-    QCOMPARE(page.GetText(resources::kDialOutPrefix, 4), std::string("981"));
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, QStringLiteral("s"));
+    QCOMPARE(page.GetText(kNameEdit, 256), std::string("R\xEF\xBF\xBDunions"));
     platform::DestroyDialog(dialog);
   }
 
   void aByteLimitCutsWhatIsInsertedAtWholeCharacters() {
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogFormOther, [](Dialog&, const DialogMessage&) { return INT_PTR{1}; }, nullptr);
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
     QtPage& page = *platform::AsQtPage(dialog);
-    auto* city = qobject_cast<QLineEdit*>(Control(page, resources::kFormCity));
-    page.SetTextLimit(resources::kFormCity, 6);
-    TypeText(city, QString::fromUtf8("a\xC3\xA9"));  // 3 bytes
-    city->insert(QString::fromUtf8("\xE2\x82\xAC\xE2\x82\xAC"));  // a paste of 6 bytes: one 3-byte sign fits
-    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("a\xC3\xA9\xE2\x82\xAC"));
-    QTest::keyClicks(city, QStringLiteral("x"));  // full: refused
-    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("a\xC3\xA9\xE2\x82\xAC"));
-    QTest::keyClick(city, Qt::Key_Backspace);
-    TypeText(city, QString::fromUtf8("\xC3\xA9x"));  // 2 of the 3 bytes of room, then 1
-    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("a\xC3\xA9\xC3\xA9x"));
+    auto* name = qobject_cast<QLineEdit*>(Control(page, kNameEdit));
+    page.SetTextLimit(kNameEdit, 6);
+    TypeText(name, QString::fromUtf8("a\xC3\xA9"));               // 3 bytes
+    name->insert(QString::fromUtf8("\xE2\x82\xAC\xE2\x82\xAC"));  // a paste of 6 bytes: one 3-byte sign fits
+    QCOMPARE(page.GetText(kNameEdit, 256), std::string("a\xC3\xA9\xE2\x82\xAC"));
+    QTest::keyClicks(name, QStringLiteral("x"));  // full: refused
+    QCOMPARE(page.GetText(kNameEdit, 256), std::string("a\xC3\xA9\xE2\x82\xAC"));
+    QTest::keyClick(name, Qt::Key_Backspace);
+    TypeText(name, QString::fromUtf8("\xC3\xA9x"));  // 2 of the 3 bytes of room, then 1
+    QCOMPARE(page.GetText(kNameEdit, 256), std::string("a\xC3\xA9\xC3\xA9x"));
     // A longer text the page sets stays whole and can still be shortened.
-    page.SetText(resources::kFormCity, "Llanfairpwllgwyngyll");
-    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("Llanfairpwllgwyngyll"));
-    city->end(false);
-    QTest::keyClick(city, Qt::Key_Backspace);
-    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("Llanfairpwllgwyngyl"));
-    QTest::keyClicks(city, QStringLiteral("l"));
-    QCOMPARE(page.GetText(resources::kFormCity, 256), std::string("Llanfairpwllgwyngyl"));
+    page.SetText(kNameEdit, "Llanfairpwllgwyngyll");
+    QCOMPARE(page.GetText(kNameEdit, 256), std::string("Llanfairpwllgwyngyll"));
+    name->end(false);
+    QTest::keyClick(name, Qt::Key_Backspace);
+    QCOMPARE(page.GetText(kNameEdit, 256), std::string("Llanfairpwllgwyngyl"));
+    QTest::keyClicks(name, QStringLiteral("l"));
+    QCOMPARE(page.GetText(kNameEdit, 256), std::string("Llanfairpwllgwyngyl"));
+    // A digits-only edit keeps the digits of a paste.
+    auto* digits = qobject_cast<QLineEdit*>(Control(page, kDigitsEdit));
+    digits->insert(QStringLiteral("+49 (30) 12"));
+    QCOMPARE(page.GetText(kDigitsEdit, 256), std::string("493012"));
     platform::DestroyDialog(dialog);
   }
 
   void statusWindowKeepsWorkingWhileACallBlocks() {
     bool stop = false;
-    Dialog* status = platform::CreateDialogParam(
-        nullptr, resources::kDialogModemStatus,
+    Dialog* status = platform::CreateDialogIndirectParam(
+        nullptr, kStatusPage,
         [&stop](Dialog& page, const DialogMessage& message) -> INT_PTR {
-          if (message.event == DialogEvent::Command && message.id == resources::kStopButton) {
+          if (message.event == DialogEvent::Command && message.id == kStopButton) {
             stop = true;
-            page.Enable(resources::kStopButton, false);
+            page.Enable(kStopButton, false);
           }
-          return 1;
+          return platform::kTrue;
         },
         nullptr);
     QVERIFY(status != nullptr);
@@ -363,20 +446,21 @@ class DialogQtTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&page));
     // A click waits in the queue while the "library" keeps the thread, and is seen
     // at the next point where it lets pending events through.
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), Control(page, resources::kStopButton)->mapToGlobal(QPointF(5, 5)),
+    QWidget* button = Control(page, kStopButton);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), Control(page, resources::kStopButton)->mapToGlobal(QPointF(5, 5)),
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), button->mapToGlobal(QPointF(5, 5)),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::postEvent(Control(page, resources::kStopButton), press.clone());
-    QCoreApplication::postEvent(Control(page, resources::kStopButton), release.clone());
+    QCoreApplication::postEvent(button, press.clone());
+    QCoreApplication::postEvent(button, release.clone());
     int status_calls = 0;
     for (; status_calls < 100 && !stop; ++status_calls) {
-      status->SetText(resources::kStatusText, "Dialing " + std::to_string(status_calls));
+      status->SetText(kStatusText, "Dialing " + std::to_string(status_calls));
       platform::PumpEvents();
     }
     QVERIFY(stop);
     QCOMPARE(status_calls, 1);
-    QVERIFY(!page.IsEnabled(resources::kStopButton));
+    QVERIFY(!page.IsEnabled(kStopButton));
     platform::DestroyDialog(status);
   }
 
@@ -408,112 +492,35 @@ class DialogQtTest : public QObject {
     QCOMPARE(seen.buttons, qsizetype{1});
   }
 
-  void tabFollowsTheTemplatesOrder() {
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogDialOutPrefix,
-        [](Dialog& page, const DialogMessage& message) -> INT_PTR {
-          if (message.event == DialogEvent::InitDialog) page.Enable(resources::kDialOutPrefix, true);
-          return 1;
-        },
-        nullptr);
-    QtPage& page = *platform::AsQtPage(dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&page));
-    QCOMPARE(page.FocusedControl(), resources::kDialOutBox);  // the first tab stop has the default focus
-    std::vector<int> order;
-    for (int step = 0; step < 5; ++step) {
-      QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
-      order.push_back(page.FocusedControl());
-    }
-    QCOMPARE(order, (std::vector<int>{resources::kDialOutPrefix, resources::kIdOk, resources::kIdcBack,
-                                      resources::kIdCancel, resources::kDialOutBox}));
-    platform::DestroyDialog(dialog);
-  }
-
   void aGroupBoxAcceleratorMovesToTheNextControl() {
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogContactPreferences, [](Dialog&, const DialogMessage&) { return INT_PTR{1}; },
-        nullptr);
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kChoicePage, Ignore, nullptr);
     QtPage& page = *platform::AsQtPage(dialog);
     QVERIFY(QTest::qWaitForWindowActive(&page));
-    QTest::keyClick(&page, Qt::Key_O, Qt::AltModifier);  // "&Other Valuable Products"
-    QCOMPARE(page.FocusedControl(), resources::kRentalEmail);
-    QCOMPARE(page.GetCheck(resources::kRentalEmail), platform::kUnchecked);
+    QTest::keyClick(&page, Qt::Key_P, Qt::AltModifier);  // "O&ptions"
+    QCOMPARE(page.FocusedControl(), kCheckBox);
+    QCOMPARE(page.GetCheck(kCheckBox), platform::kUnchecked);
     platform::DestroyDialog(dialog);
   }
 
   void onlyALeftClickOnANotifyingStaticIsAClick() {
     std::vector<int> clicks;
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogThankYou,
-        [&clicks](Dialog& page, const DialogMessage& message) -> INT_PTR {
-          if (message.event == DialogEvent::InitDialog) {
-            page.Show(resources::kRewardLink, true);
-            page.Enable(resources::kRewardLink, true);
-          }
+    Dialog* dialog = platform::CreateDialogIndirectParam(
+        nullptr, kFieldPage,
+        [&clicks](Dialog&, const DialogMessage& message) -> INT_PTR {
           if (message.event == DialogEvent::Command) clicks.push_back(message.id);
-          return 1;
+          return platform::kTrue;
         },
         nullptr);
     QtPage& page = *platform::AsQtPage(dialog);
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QTest::mouseClick(Control(page, resources::kRewardLink), Qt::RightButton);
-    QTest::mouseClick(Control(page, resources::kRewardText1), Qt::LeftButton);  // no SS_NOTIFY
+    QTest::mouseClick(Control(page, kLink), Qt::RightButton);
     QVERIFY(clicks.empty());
-    QTest::mouseClick(Control(page, resources::kRewardLink), Qt::LeftButton);
-    QCOMPARE(clicks, std::vector<int>{resources::kRewardLink});
-    platform::DestroyDialog(dialog);
-  }
-
-  void enterAndEscapeReachThePageFromEditsAndLists() {
-    struct Case {
-      int dialog;
-      int focus;
-    };
-    for (const Case& c : {Case{resources::kDialogPrivacy, resources::kPrivacyText},
-                          Case{resources::kDialogFormUsa, resources::kFormFirstName},
-                          Case{resources::kDialogFormUsa, resources::kFormGender},
-                          Case{resources::kDialogContactPreferences, resources::kContactMail}}) {
-      std::vector<int> commands;
-      Dialog* dialog = platform::CreateDialogParam(
-          nullptr, c.dialog,
-          [&commands](Dialog&, const DialogMessage& message) -> INT_PTR {
-            if (message.event == DialogEvent::Command && message.code == platform::kBnClicked) {
-              commands.push_back(message.id);
-            }
-            return 0;
-          },
-          nullptr);
-      QtPage& page = *platform::AsQtPage(dialog);
-      QVERIFY(QTest::qWaitForWindowActive(&page));
-      page.SetFocus(c.focus);
-      QTest::keyClick(Control(page, c.focus), Qt::Key_Return);
-      QTest::keyClick(Control(page, c.focus), Qt::Key_Escape);
-      QCOMPARE(commands, (std::vector<int>{1, 2}));
-      platform::DestroyDialog(dialog);
-    }
-  }
-
-  void tabIntoARadioGroupLandsOnTheCheckedButton() {
-    Dialog* dialog = platform::CreateDialogParam(
-        nullptr, resources::kDialogWelcome,
-        [](Dialog& page, const DialogMessage& message) -> INT_PTR {
-          if (message.event == DialogEvent::InitDialog) {
-            page.Enable(resources::kIdOk, true);
-            page.SetCheck(resources::kAge13OrOlder, platform::kChecked);
-          }
-          return 1;
-        },
-        nullptr);
-    QtPage& page = *platform::AsQtPage(dialog);
-    QVERIFY(QTest::qWaitForWindowActive(&page));
-    QCOMPARE(page.FocusedControl(), resources::kIdOk);
-    QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
-    QCOMPARE(page.FocusedControl(), resources::kAge13OrOlder);
-    QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
-    QCOMPARE(page.FocusedControl(), resources::kIdOk);
-    QTest::keyClick(page.focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(page.FocusedControl(), resources::kAge13OrOlder);
-    QCOMPARE(page.GetCheck(resources::kAge13OrOlder), platform::kChecked);
+    page.Enable(kLink, false);
+    QTest::mouseClick(Control(page, kLink), Qt::LeftButton);
+    QVERIFY(clicks.empty());
+    page.Enable(kLink, true);
+    QTest::mouseClick(Control(page, kLink), Qt::LeftButton);
+    QCOMPARE(clicks, std::vector<int>{kLink});
     platform::DestroyDialog(dialog);
   }
 

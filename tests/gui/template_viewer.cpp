@@ -14,7 +14,7 @@
 #include "platform/dialog/qt/qt_backend.h"
 #include "platform/profile/private_profile.h"
 #include "resources/control_ids.h"
-#include "resources/dialog_template.h"
+#include "resources/program_resources.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ platform::INT_PTR ViewerProc(ViewerState* current, platform::Dialog& page, const
       pages::StartPage(page, &current->context, current->bitmap);
     }
     for (const auto& control : source.controls) {
-      if (control.id == resources::kNoId) continue;
+      if (control.id == platform::kNoId) continue;
       // Texts that name the company take its name; the others the product's.
       const bool company = control.id == resources::kLocationPrivacyNotice || control.id == resources::kPrivacyGroup ||
                            (source.id == resources::kDialogContactPreferences && control.id == resources::kContactCompanyText) ||
@@ -46,7 +46,7 @@ platform::INT_PTR ViewerProc(ViewerState* current, platform::Dialog& page, const
       if (current->show_all) {
         page.Show(control.id, true);
         page.Enable(control.id, true);
-        if (control.kind == resources::ControlKind::Text && page.GetText(control.id, 2).empty()) {
+        if (control.kind == platform::ControlKind::Text && page.GetText(control.id, 2).empty()) {
           page.SetText(control.id, "Sample text of control " + std::to_string(control.id));
         }
       }
@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path demo = std::filesystem::absolute(argv[2]);
   std::filesystem::create_directories(output);
   platform::QtDialogBackend backend(argc, argv);
+  platform::SetResourceModule(&resources::ProgramResources());
 
   // The demo's own settings when it has them, else a small file naming its side picture.
   std::filesystem::path settings = demo / "vexa32.ini";
@@ -89,9 +90,9 @@ int main(int argc, char** argv) {
                             << "green index=255\nblue index=255\nvertical=CENTERED\nhorizontal=CENTERED\n";
   }
   int failures = 0;
-  for (const auto& source : resources::DialogTemplates()) {
+  for (const auto& source : resources::ProgramResources().templates) {
     bool any_hidden = false;
-    for (const auto& control : source.controls) any_hidden |= (control.state & resources::kHidden) != 0;
+    for (const auto& control : source.controls) any_hidden |= (control.state & platform::kHidden) != 0;
     for (const bool show_all : {false, true}) {
       if (show_all && !any_hidden) continue;
       ViewerState state;
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
       platform::DestroyDialog(page);
     }
   }
-  std::printf("pictures of %zu templates in %s\n", resources::DialogTemplates().size(), output.string().c_str());
+  std::printf("pictures of %zu templates in %s\n", resources::ProgramResources().templates.size(),
+              output.string().c_str());
   return failures == 0 ? 0 : 1;
 }

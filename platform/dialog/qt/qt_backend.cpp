@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "platform/dialog/qt/qt_page.h"
-#include "resources/dialog_template.h"
 
 namespace platform {
 
@@ -47,17 +46,16 @@ BaseUnits QtBaseUnits(const char*, int points) {
   return {AverageCharWidth(letters), metrics.height()};
 }
 
-INT_PTR QtDialogBackend::RunModal(Dialog* owner, int template_id, DialogProc proc, void* param) {
-  const resources::DialogTemplate* source = resources::FindDialogTemplate(template_id);
-  QtPage page(*source, std::move(proc), AsQtPage(owner));
+INT_PTR QtDialogBackend::RunModal(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) {
+  QtPage page(source, std::move(proc), AsQtPage(owner));
   if (page.Initialise(param)) page.RunLoop();
   page.SendDestroy();
   return page.Result();
 }
 
-Dialog* QtDialogBackend::CreateModeless(Dialog* owner, int template_id, DialogProc proc, void* param) {
-  const resources::DialogTemplate* source = resources::FindDialogTemplate(template_id);
-  auto page = std::make_unique<QtPage>(*source, std::move(proc), AsQtPage(owner));
+Dialog* QtDialogBackend::CreateModeless(Dialog* owner, const DialogTemplate& source, DialogProc proc,
+                                        void* param) {
+  auto page = std::make_unique<QtPage>(source, std::move(proc), AsQtPage(owner));
   if (!page->Initialise(param)) {
     page->SendDestroy();
     return nullptr;

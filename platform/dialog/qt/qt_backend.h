@@ -18,8 +18,8 @@ class QtDialogBackend : public DialogBackend {
   QtDialogBackend(const QtDialogBackend&) = delete;
   QtDialogBackend& operator=(const QtDialogBackend&) = delete;
 
-  INT_PTR RunModal(Dialog* owner, int template_id, DialogProc proc, void* param) override;
-  Dialog* CreateModeless(Dialog* owner, int template_id, DialogProc proc, void* param) override;
+  INT_PTR RunModal(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) override;
+  Dialog* CreateModeless(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) override;
   void DestroyModeless(Dialog* dialog) override;
   void PumpEvents() override;
   int ShowMessageBox(Dialog* owner, std::string_view text, std::string_view caption,

@@ -21,17 +21,14 @@
 #include <QValidator>
 
 #include "platform/base/fixed_text.h"
+#include "platform/dialog/dialog_rules.h"
 #include "platform/dialog/qt/qt_backend.h"
-#include "resources/icons.h"
+#include "platform/dialog/resource_module.h"
 
 namespace platform {
 
-using resources::ControlKind;
-using resources::ControlTemplate;
-
 namespace {
 
-constexpr std::size_t kDefaultEditLimit = 30000;
 constexpr int kIconPixels = 32;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -68,14 +65,13 @@ bool HasMnemonic(std::string_view text) {
 
 std::size_t Utf8Size(const QString& text) { return static_cast<std::size_t>(text.toUtf8().size()); }
 
-// An edit's limit counts bytes of the single-byte (here UTF-8) text, as the
-// system's limit counts characters: what the user inserts is cut to the room
-// left, whole characters only, and a text set longer by the program stays and
-// can still be shortened. A digits-only edit refuses every other character.
+// Qt's edit asks this what to make of each change; the answer is the shared
+// edit rule applied to what the change inserted. A change that only deletes
+// is taken, so a text the program set longer than the limit can be shortened.
 class EditValidator : public QValidator {
  public:
-  EditValidator(std::size_t limit, bool digits_only, QLineEdit* edit)
-      : QValidator(edit), limit_(limit), digits_only_(digits_only), accepted_(edit->text()) {
+  EditValidator(unsigned style, QLineEdit* edit)
+      : QValidator(edit), style_(style), accepted_(edit->text()) {
     connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
   }
   void SetLimit(std::size_t limit) { limit_ = limit; }
@@ -83,13 +79,7 @@ class EditValidator : public QValidator {
   void Accept(const QString& text) { accepted_ = text; }
 
   State validate(QString& input, int& cursor) const override {
-    if (digits_only_) {
-      for (QChar c : input) {
-        if (c < u'0' || c > u'9') return Invalid;
-      }
-    }
-    const std::size_t bytes = Utf8Size(input);
-    if (bytes <= limit_ || bytes <= Utf8Size(accepted_)) return Acceptable;
+    if (input == accepted_) return Acceptable;
     // What was inserted lies between the part before and the part after that did not change.
     const qsizetype shorter = std::min(input.size(), accepted_.size());
     qsizetype before = 0;
@@ -101,21 +91,41 @@ class EditValidator : public QValidator {
     }
     if (after > 0 && input[input.size() - after].isLowSurrogate()) --after;
     const QByteArray inserted = input.mid(before, input.size() - before - after).toUtf8();
-    const std::size_t kept = bytes - static_cast<std::size_t>(inserted.size());
-    if (kept >= limit_) return Invalid;
+    if (inserted.isEmpty()) return Acceptable;
+    const std::size_t kept = Utf8Size(input) - static_cast<std::size_t>(inserted.size());
     const std::string_view view(inserted.constData(), static_cast<std::size_t>(inserted.size()));
-    const QString fitted = ToQt(view.substr(0, Utf8CutLength(view, limit_ - kept)));
-    if (fitted.isEmpty()) return Invalid;
+    const std::string taken = EditInsertion(style_, limit_, kept, view);
+    if (taken.empty()) return Invalid;
+    if (taken.size() == static_cast<std::size_t>(inserted.size())) return Acceptable;
+    const QString fitted = ToQt(taken);
     input = input.left(before) + fitted + input.right(after);
     cursor = static_cast<int>(before + fitted.size());
     return Acceptable;
   }
 
  private:
-  std::size_t limit_;
-  bool digits_only_;
+  unsigned style_;
+  std::size_t limit_ = kDefaultEditLimit;
   QString accepted_;
 };
+
+// A check box or radio button whose mark the shared click rule sets: Qt's
+// own toggling on a click is left out, so the rule is the only one.
+template <typename Button>
+class RuleButton : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+QPixmap IconPixmap(int icon_id) {
+  const auto png = FindIconPng(icon_id);
+  QPixmap pixmap;
+  if (!png.empty()) pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
+  return pixmap;
+}
 
 EditValidator* ValidatorOf(QLineEdit* edit) {
   return const_cast<EditValidator*>(dynamic_cast<const EditValidator*>(edit->validator()));
@@ -144,7 +154,7 @@ class FrameWidget : public QWidget {
 
 QtPage* AsQtPage(Dialog* dialog) { return dynamic_cast<QtPage*>(dialog); }
 
-QtPage::QtPage(const resources::DialogTemplate& source, DialogProc proc, QWidget* owner)
+QtPage::QtPage(const DialogTemplate& source, DialogProc proc, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       template_(source),
       proc_(std::move(proc)),
@@ -179,11 +189,11 @@ void QtPage::Build() {
     } else {
       widget->setGeometry(place.left, place.top, place.Width(), height);
     }
-    widget->setVisible((control.state & resources::kHidden) == 0);
-    widget->setEnabled((control.state & resources::kDisabled) == 0);
+    widget->setVisible((control.state & kHidden) == 0);
+    widget->setEnabled((control.state & kDisabled) == 0);
     if (control.kind == ControlKind::GroupBox) widget->lower();
     controls_.push_back(
-        {&control, widget, ComboList((control.style & resources::kCbsSort) != 0), control.text, ToQt(control.text)});
+        {&control, widget, ComboList((control.style & kCbsSort) != 0), control.text, ToQt(control.text)});
     if (control.kind == ControlKind::ComboBox && *control.text != '\0') ComboAdd(control.id, control.text);
   }
   // Tab order is the template's order; a static's "&" moves to the next control that takes focus.
@@ -202,7 +212,7 @@ void QtPage::Build() {
       continue;
     }
     auto* label = qobject_cast<QLabel*>(controls_[i].widget);
-    if (label == nullptr || source.kind != ControlKind::Text || (source.style & resources::kSsNoPrefix) != 0) continue;
+    if (label == nullptr || source.kind != ControlKind::Text || (source.style & kSsNoPrefix) != 0) continue;
     if (QWidget* next = NextFocusable(i)) {
       label->setBuddy(next);
       label->setText(ToQt(source.text));
@@ -227,22 +237,26 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
       auto* button = new QPushButton(text, this);
       button->setAutoDefault(false);
       button->setDefault(control.kind == ControlKind::DefaultPushButton);
-      connect(button, &QPushButton::clicked, this, [this, id] { Send({DialogEvent::Command, id, kBnClicked}); });
+      connect(button, &QPushButton::clicked, this, [this, id] { Clicked(id); });
       return button;
     }
     case ControlKind::AutoCheckBox: {
-      auto* box = new QCheckBox(text, this);
-      connect(box, &QCheckBox::clicked, this, [this, id] { Send({DialogEvent::Command, id, kBnClicked}); });
+      auto* box = new RuleButton<QCheckBox>(text, this);
+      connect(box, &QCheckBox::clicked, this, [this, id] { Clicked(id); });
       return box;
     }
     case ControlKind::AutoRadioButton: {
-      auto* radio = new QRadioButton(text, this);
-      if ((control.style & resources::kWsGroup) != 0 || radio_groups_.empty()) {
-        radio_groups_.push_back(new QButtonGroup(this));
+      auto* radio = new RuleButton<QRadioButton>(text, this);
+      // The group lets the arrow keys move within it; the click rule sets the marks.
+      const std::vector<int> group = RadioGroup(template_, id);
+      if (group.empty()) {
+        radio->setAutoExclusive(false);
+      } else {
+        QButtonGroup*& buttons = radio_groups_[group.front()];
+        if (buttons == nullptr) buttons = new QButtonGroup(this);
+        buttons->addButton(radio);
       }
-      radio_groups_.back()->addButton(radio);
-      radio->installEventFilter(this);
-      connect(radio, &QRadioButton::clicked, this, [this, id] { Send({DialogEvent::Command, id, kBnClicked}); });
+      connect(radio, &QRadioButton::clicked, this, [this, id] { Clicked(id); });
       return radio;
     }
     case ControlKind::GroupBox: {
@@ -256,16 +270,13 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFocusPolicy(Qt::NoFocus);
-      if ((control.style & resources::kSsNotify) != 0) label->installEventFilter(this);
+      if ((control.style & kSsNotify) != 0) label->installEventFilter(this);
       return label;
     }
     case ControlKind::Icon: {
       auto* label = new QLabel(this);
       label->setFocusPolicy(Qt::NoFocus);
-      const auto png = resources::IconPng(control.icon);
-      QPixmap pixmap;
-      pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
-      label->setPixmap(pixmap);
+      label->setPixmap(IconPixmap(control.icon));
       return label;
     }
     case ControlKind::Frame: {
@@ -274,17 +285,17 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
       return frame;
     }
     case ControlKind::Edit: {
-      if ((control.style & resources::kEsMultiLine) != 0) {
+      if ((control.style & kEsMultiLine) != 0) {
         auto* edit = new QPlainTextEdit(this);
-        edit->setReadOnly((control.style & resources::kEsReadOnly) != 0);
-        edit->setVerticalScrollBarPolicy((control.style & resources::kWsVScroll) != 0 ? Qt::ScrollBarAlwaysOn
-                                                                                       : Qt::ScrollBarAlwaysOff);
+        edit->setReadOnly((control.style & kEsReadOnly) != 0);
+        edit->setVerticalScrollBarPolicy((control.style & kWsVScroll) != 0 ? Qt::ScrollBarAlwaysOn
+                                                                           : Qt::ScrollBarAlwaysOff);
         edit->setTabChangesFocus(true);
         return edit;
       }
       auto* edit = new QLineEdit(text, this);
-      edit->setReadOnly((control.style & resources::kEsReadOnly) != 0);
-      edit->setValidator(new EditValidator(kDefaultEditLimit, (control.style & resources::kEsNumber) != 0, edit));
+      edit->setReadOnly((control.style & kEsReadOnly) != 0);
+      edit->setValidator(new EditValidator(control.style, edit));
       connect(edit, &QLineEdit::textEdited, this, [this, id] { Send({DialogEvent::Command, id, kEnChange}); });
       return edit;
     }
@@ -304,18 +315,10 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
 bool QtPage::Initialise(void* param) {
   const INT_PTR focus_default = Send({DialogEvent::InitDialog, 0, 0, param});
   if (ended_) return false;
-  if (focus_default != 0) DefaultFocus();
-  return true;
-}
-
-void QtPage::DefaultFocus() {
-  for (const Control& control : controls_) {
-    if ((control.source->style & resources::kWsTabStop) != 0 && control.widget->isVisibleTo(this) &&
-        control.widget->isEnabled()) {
-      control.widget->setFocus(Qt::OtherFocusReason);
-      return;
-    }
+  if (focus_default != kFalse) {
+    if (QWidget* widget = ControlWidget(DefaultFocus(*this))) widget->setFocus(Qt::OtherFocusReason);
   }
+  return true;
 }
 
 INT_PTR QtPage::RunLoop() {
@@ -348,7 +351,7 @@ QWidget* QtPage::ControlWidget(int id) const {
 }
 
 const QtPage::Control* QtPage::Find(int id) const {
-  if (id == resources::kNoId || id == kDialogItself) return nullptr;
+  if (id == kNoId || id == kDialogItself) return nullptr;
   for (const Control& control : controls_) {
     if (control.source->id == id) return &control;
   }
@@ -426,9 +429,7 @@ void QtPage::SetTextLimit(int id, std::size_t bytes) {
   Control* control = Find(id);
   if (control == nullptr) return;
   if (auto* edit = qobject_cast<QLineEdit*>(control->widget)) {
-    if (EditValidator* validator = ValidatorOf(edit)) {
-      validator->SetLimit(bytes == 0 ? kDefaultEditLimit : bytes);
-    }
+    if (EditValidator* validator = ValidatorOf(edit)) validator->SetLimit(EditLimit(bytes));
   }
 }
 
@@ -477,6 +478,21 @@ int QtPage::GetCheck(int id) const {
   if (control == nullptr) return kUnchecked;
   auto* button = qobject_cast<QAbstractButton*>(control->widget);
   return button != nullptr && button->isCheckable() && button->isChecked() ? kChecked : kUnchecked;
+}
+
+void QtPage::Click(int id) {
+  Control* control = Find(id);
+  if (control == nullptr || !IsVisible(id) || !IsEnabled(id)) return;
+  if (TakesFocus(control->source->kind)) control->widget->setFocus(Qt::MouseFocusReason);
+  if (auto* button = qobject_cast<QAbstractButton*>(control->widget)) {
+    button->click();  // the way a mouse click goes, ending in Clicked
+  } else if (const auto notification = ApplyClick(*this, id)) {
+    Send(*notification);
+  }
+}
+
+void QtPage::Clicked(int id) {
+  if (const auto notification = ApplyClick(*this, id)) Send(*notification);
 }
 
 void QtPage::ComboReset(int id) {
@@ -643,25 +659,8 @@ void QtPage::SetUnderline(int id, bool underline) {
 
 void QtPage::SetIcon(int id, int icon_id) {
   if (auto* button = qobject_cast<QAbstractButton*>(ControlWidget(id))) {
-    const auto png = resources::IconPng(icon_id);
-    QPixmap pixmap;
-    pixmap.loadFromData(png.data(), static_cast<uint>(png.size()), "PNG");
-    button->setIcon(QIcon(pixmap));
+    button->setIcon(QIcon(IconPixmap(icon_id)));
   }
-}
-
-int QtPage::DefaultButton() const {
-  // A focused push button is the default one, as on the system's dialogs.
-  for (const Control& control : controls_) {
-    if (control.widget == focusWidget() && (control.source->kind == ControlKind::PushButton ||
-                                            control.source->kind == ControlKind::DefaultPushButton)) {
-      return control.source->id;
-    }
-  }
-  for (const Control& control : controls_) {
-    if (control.source->kind == ControlKind::DefaultPushButton) return control.source->id;
-  }
-  return 0;
 }
 
 void QtPage::keyPressEvent(QKeyEvent* event) {
@@ -671,22 +670,24 @@ void QtPage::keyPressEvent(QKeyEvent* event) {
   }
   switch (event->key()) {
     case Qt::Key_Escape:
-      // Escape is IDCANCEL to the procedure whether or not a button 2 exists.
-      Send({DialogEvent::Command, 2, kBnClicked});
+      Send(EscapeMessage());
       return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-      const int button = DefaultButton();
-      if (button == 0) {
-        Send({DialogEvent::Command, 1, kBnClicked});
-      } else if (IsEnabled(button)) {
-        Send({DialogEvent::Command, button, kBnClicked});
-      }
+    case Qt::Key_Enter:
+      if (const auto command = EnterMessage(*this)) Send(*command);
       return;
-    }
     default:
       QWidget::keyPressEvent(event);
   }
+}
+
+bool QtPage::focusNextPrevChild(bool next) {
+  // Tab and Shift+Tab from any control of the page come here.
+  const TabDirection direction = next ? TabDirection::Forward : TabDirection::Backward;
+  if (QWidget* widget = ControlWidget(NextTabStop(*this, FocusedControl(), direction))) {
+    widget->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  }
+  return true;
 }
 
 void QtPage::closeEvent(QCloseEvent* event) {
@@ -698,16 +699,6 @@ bool QtPage::eventFilter(QObject* watched, QEvent* event) {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const Control& control = controls_[i];
     if (control.widget != watched) continue;
-    // Tabbing into a group of radio buttons lands on the checked one, where the system keeps the tab stop.
-    if (event->type() == QEvent::FocusIn && control.source->kind == ControlKind::AutoRadioButton) {
-      const auto reason = static_cast<QFocusEvent*>(event)->reason();
-      QAbstractButton* checked = qobject_cast<QAbstractButton*>(watched)->group()->checkedButton();
-      if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && checked != nullptr &&
-          checked != watched && checked->isVisibleTo(this) && checked->isEnabled()) {
-        checked->setFocus(reason);
-        return true;
-      }
-    }
     // A group box's "&" moves the focus on to the next control, as a static's does.
     if (event->type() == QEvent::Shortcut && control.source->kind == ControlKind::GroupBox) {
       if (QWidget* next = NextFocusable(i)) next->setFocus(Qt::ShortcutFocusReason);
@@ -719,8 +710,8 @@ bool QtPage::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
       Send({DialogEvent::Command, control.source->id, kCbnSetFocus});
     } else if (event->type() == QEvent::MouseButtonRelease && control.source->kind == ControlKind::Text &&
-               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && control.widget->isEnabled()) {
-      Send({DialogEvent::Command, control.source->id, kStnClicked});
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      Clicked(control.source->id);
     }
     break;
   }

@@ -21,7 +21,7 @@ namespace platform {
 
 class QtPage : public QWidget, public Dialog {
  public:
-  QtPage(const resources::DialogTemplate& source, DialogProc proc, QWidget* owner);  // named "dialog_<id>"
+  QtPage(const DialogTemplate& source, DialogProc proc, QWidget* owner);  // named "dialog_<id>"
   ~QtPage() override;
 
   // Sends InitDialog; false when the procedure ended the page during it.
@@ -38,7 +38,7 @@ class QtPage : public QWidget, public Dialog {
   void PaintFrame(int id, QPainter& painter);
 
   // Dialog
-  const resources::DialogTemplate& Template() const override { return template_; }
+  const DialogTemplate& Template() const override { return template_; }
   bool HasControl(int id) const override;
   unsigned Style(int id) const override;
   std::string GetText(int id, std::size_t buffer_size) const override;
@@ -50,6 +50,7 @@ class QtPage : public QWidget, public Dialog {
   bool IsEnabled(int id) const override;
   void SetCheck(int id, int state) override;
   int GetCheck(int id) const override;
+  void Click(int id) override;
   void ComboReset(int id) override;
   int ComboAdd(int id, std::string_view text) override;
   int ComboCount(int id) const override;
@@ -78,34 +79,35 @@ class QtPage : public QWidget, public Dialog {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct Control {
-    const resources::ControlTemplate* source;
+    const ControlTemplate* source;
     QWidget* widget;
     ComboList list;
     std::string text;  // the bytes last set; a multi-line edit shows them with plain line ends
     QString shown;     // what a single-line edit held after they were set
   };
   void Build();
-  QWidget* MakeWidget(const resources::ControlTemplate& control);
+  QWidget* MakeWidget(const ControlTemplate& control);
+  // A button, or a notifying static, was clicked: the shared rule's marks and command.
+  void Clicked(int id);
   void SetControlText(Control& control, std::string_view text);
   void ApplyLimit(Control& control, std::size_t bytes);
   const Control* Find(int id) const;
   Control* Find(int id);
   Control* FindCombo(int id);
   const Control* FindCombo(int id) const;
-  void DefaultFocus();
   // The next control after `index` in template order that takes the focus.
   QWidget* NextFocusable(std::size_t index) const;
-  int DefaultButton() const;
 
-  const resources::DialogTemplate& template_;
+  const DialogTemplate& template_;
   DialogProc proc_;
   std::string title_;  // the bytes of the title, which may be no UTF-8
   BaseUnits units_;
   std::vector<Control> controls_;
-  std::vector<QButtonGroup*> radio_groups_;
+  std::map<int, QButtonGroup*> radio_groups_;  // by the group's first button
   std::map<int, QTimer*> timers_;
   QPointer<QEventLoop> loop_;
   QPainter* painter_ = nullptr;

@@ -2,29 +2,48 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/scoped_locale.h"
+
 namespace {
 
 using vexalb::ModemReply;
 
-TEST(ModemReplyTest, VerbalAndNumericResultsAreRecognised) {
-  const struct {
-    const char* line;
-    ModemReply reply;
-  } cases[] = {
-      {"OK", ModemReply::Ok},           {" ok ", ModemReply::Ok},
-      {"0", ModemReply::Ok},            {"CONNECT", ModemReply::Connect},
-      {"CONNECT 9600/ARQ", ModemReply::Connect}, {"1", ModemReply::Connect},
-      {"BUSY", ModemReply::Busy},       {"7", ModemReply::Busy},
-      {"NO DIALTONE", ModemReply::NoDialtone}, {"NO DIAL TONE", ModemReply::NoDialtone},
-      {"NO ANSWER", ModemReply::NoAnswer},     {"NO CARRIER", ModemReply::NoCarrier},
-      {"3", ModemReply::NoCarrier},     {"ERROR", ModemReply::Error},
-      {"RING", ModemReply::Ring},       {"ATDT5551212", ModemReply::Other},
-      {"CONNECTED", ModemReply::Other}, {"OK?", ModemReply::Other},
-      {"", ModemReply::Other},
-  };
-  for (const auto& row : cases) {
+struct ReplyCase {
+  const char* line;
+  ModemReply reply;
+};
+
+constexpr ReplyCase kReplyCases[] = {
+    {"OK", ModemReply::Ok},           {" ok ", ModemReply::Ok},
+    {"0", ModemReply::Ok},            {"CONNECT", ModemReply::Connect},
+    {"CONNECT 9600/ARQ", ModemReply::Connect}, {"1", ModemReply::Connect},
+    {"BUSY", ModemReply::Busy},       {"7", ModemReply::Busy},
+    {"NO DIALTONE", ModemReply::NoDialtone}, {"NO DIAL TONE", ModemReply::NoDialtone},
+    {"NO ANSWER", ModemReply::NoAnswer},     {"NO CARRIER", ModemReply::NoCarrier},
+    {"3", ModemReply::NoCarrier},     {"ERROR", ModemReply::Error},
+    {"RING", ModemReply::Ring},       {"ATDT5551212", ModemReply::Other},
+    {"CONNECTED", ModemReply::Other}, {"OK?", ModemReply::Other},
+    {"", ModemReply::Other},          {" \t\r ", ModemReply::Other},
+    // Lower-case "i" has no single-byte upper case in a Turkish locale.
+    {"ring", ModemReply::Ring},       {"no dial tone", ModemReply::NoDialtone},
+    {"No Carrier", ModemReply::NoCarrier}, {"connect 2400", ModemReply::Connect},
+    {"\tbusy\r", ModemReply::Busy},
+    // Only ASCII letters fold: a dotted capital I is not an "I".
+    {"R\xC4\xB0NG", ModemReply::Other},
+};
+
+void ExpectEveryReplyRecognised() {
+  for (const ReplyCase& row : kReplyCases) {
     EXPECT_EQ(vexalb::ClassifyModemReply(row.line), row.reply) << '"' << row.line << '"';
   }
+}
+
+TEST(ModemReplyTest, VerbalAndNumericResultsAreRecognised) { ExpectEveryReplyRecognised(); }
+
+TEST(ModemReplyTest, LetterCaseIsAsciiUnderATurkishLocale) {
+  const testing_support::ScopedLocale turkish(testing_support::kTurkishLocale);
+  ASSERT_TRUE(turkish.active());
+  ExpectEveryReplyRecognised();
 }
 
 TEST(ModemReplyTest, LinesEndAtCarriageReturnOrLineFeedAndEmptyOnesAreDropped) {

@@ -28,7 +28,8 @@ struct FramePage {
       pages::ApplyBackRule(page, *given);
       return 1;
     }
-    if (message.event == DialogEvent::Command) {
+    // A list that takes the default focus notifies the page; only buttons end it.
+    if (message.event == DialogEvent::Command && message.code == platform::kBnClicked) {
       page.End(message.id);
       return 1;
     }

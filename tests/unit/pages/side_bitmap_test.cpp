@@ -7,6 +7,7 @@
 #include "pages/side_bitmap.h"
 #include "platform/dialog/scripted_player.h"
 #include "resources/control_ids.h"
+#include "tests/support/scoped_locale.h"
 #include "tests/support/temp_root.h"
 #include "tests/unit/pages/bmp_builder.h"
 
@@ -77,6 +78,9 @@ class SideBitmapTest : public ::testing::Test {
     return player_.Pages().back();
   }
 
+  // Places a 10 x 10 picture by each row of keywords.
+  void ExpectPlacements();
+
   const platform::Image& Canvas() { return player_.Pages().back().canvases.at(kPanel); }
 
   TempRoot root_;
@@ -92,10 +96,11 @@ struct Placement {
   int x, y;  // where a 10 x 10 picture's top-left lands in the 140 x 366 panel
 };
 
-TEST_F(SideBitmapTest, AlignmentKeywordsPlaceThePicture) {
+void SideBitmapTest::ExpectPlacements() {
   const Placement cases[] = {
       {"CENTERED", "CENTERED", 65, 178}, {"centered", "", 65, 0},  {"MIDDLE", "TOP", 0, 0},
       {"Right", "bottom", 130, 356},     {"LEFT", "BOTTOM", 0, 356}, {"", "", 0, 0},
+      {"right", "Centered", 130, 178},   {"R\xC4\xB0GHT", "", 0, 0},
   };
   for (const Placement& c : cases) {
     SCOPED_TRACE(std::string(c.horizontal) + "/" + c.vertical);
@@ -118,6 +123,15 @@ TEST_F(SideBitmapTest, AlignmentKeywordsPlaceThePicture) {
       EXPECT_EQ(canvas.At(c.x, c.y - 1), kFace);
     }
   }
+}
+
+TEST_F(SideBitmapTest, AlignmentKeywordsPlaceThePicture) { ExpectPlacements(); }
+
+// A Qt program runs in the user's locale; the keywords still fold as ASCII.
+TEST_F(SideBitmapTest, AlignmentKeywordsFoldAsAsciiUnderATurkishLocale) {
+  const testing_support::ScopedLocale turkish(testing_support::kTurkishLocale);
+  ASSERT_TRUE(turkish.active());
+  ExpectPlacements();
 }
 
 TEST_F(SideBitmapTest, WiderPictureIsCentredFromMinusThreeAndClippedBothSides) {

@@ -136,8 +136,11 @@ TEST(Language, LocaleNamesMapToWindowsIdentifiers) {
   } rows[] = {
       {"en_US.UTF-8", 0x0409}, {"en_GB.UTF-8", 0x0809}, {"en_CA", 0x1009},
       {"fr_FR.UTF-8", 0x040C}, {"fr_CA.UTF-8@euro", 0x0C0C}, {"de_DE", 0x0407},
-      {"de_CH.UTF-8", 0x0807}, {"de_XX", 0x0407}, {"C", 0x0409}, {"POSIX", 0x0409},
-      {"", 0x0409}, {"xx_YY", 0x0409},
+      {"de_CH.UTF-8", 0x0807}, {"de", 0x0407}, {"C", 0x0409}, {"C.UTF-8", 0x0409},
+      {"POSIX", 0x0409}, {"", 0x0409},
+      // No country behind these: a territory or a language the table lacks.
+      {"de_XX", 0x0007}, {"en_NG.UTF-8", 0x0009}, {"fr_SN", 0x000C}, {"xx_YY", 0x0000},
+      {"sw_KE.UTF-8", 0x0000},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.locale);
@@ -168,6 +171,38 @@ TEST(FixedText, CutsAtLimitWithoutSplittingCharacters) {
   std::memcpy(text.data(), "abcdef\xE2", 8);  // what a C call leaves when it cuts a sequence
   EXPECT_EQ(text.Settle(), 6u);
   EXPECT_EQ(text.view(), "abcdef");
+}
+
+// A settings file in a single-byte code page holds bytes that look like UTF-8 lead
+// bytes; only a cut at the limit may shorten such a text.
+TEST(FixedText, OnlyACutShortensTheText) {
+  enum class Via { Assign, CWriter };
+  struct Row {
+    const char* name;
+    Via via;
+    std::string written;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {"Latin-1 last byte, nothing cut", Via::Assign, "Caf\xE9", "Caf\xE9"},
+      {"Latin-1 last byte from a C writer", Via::CWriter, "Caf\xE9", "Caf\xE9"},
+      {"C writer stopping one short of full", Via::CWriter, "abcde\xC3", "abcde\xC3"},
+      {"C writer filling the buffer inside a sequence", Via::CWriter, "abcdef\xE2", "abcdef"},
+      {"cut right after a Latin-1 byte", Via::Assign, "abcdef\xE9xyz", "abcdef\xE9"},
+      {"cut inside a sequence", Via::Assign, "abcdef\xC3\xA9", "abcdef"},
+      {"cut inside a sequence after a Latin-1 byte", Via::Assign, "abcde\xE9\xE2\x82\xAC", "abcde\xE9"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FixedText<8> text;
+    if (row.via == Via::Assign) {
+      text = row.written;
+    } else {
+      std::memcpy(text.data(), row.written.c_str(), row.written.size() + 1);
+      EXPECT_EQ(text.Settle(), row.expected.size());
+    }
+    EXPECT_EQ(text.view(), row.expected);
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Playing pages without a display: what the user does reaches the procedure as
 // on the system's dialogs, and every control's state can be read back.
+#include "platform/dialog/scripted_player.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/dialog/scripted_player.h"
-#include "resources/control_ids.h"
+#include "tests/support/resource_module_scope.h"
 #include "tests/support/sample_page.h"
+#include "tests/support/test_templates.h"
 
 namespace {
 
@@ -13,66 +15,35 @@ using platform::DialogEvent;
 using platform::DialogMessage;
 using platform::INT_PTR;
 using platform::ScriptedPlayer;
-using testing_support::SamplePage;
+using namespace testing_support;
 
-constexpr int kWelcome = resources::kDialogWelcome;
-
-INT_PTR RunSample(SamplePage& page) {
-  return platform::DialogBoxParam(nullptr, kWelcome, std::ref(page), nullptr);
-}
+const int kChoice = kChoicePage.id;
 
 TEST(ScriptedPlayer, PlaysThePageAndReadsBackItsControls) {
   ScriptedPlayer player;
-  player.OnPage(kWelcome).Click(resources::kAge12OrYounger).Click(resources::kAge13OrOlder).Click(resources::kIdOk);
+  player.OnPage(kChoice).Click(kFirstRadio).Click(kSecondRadio).Click(kOk);
   SamplePage page;
-  EXPECT_EQ(RunSample(page), resources::kAge13OrOlder);
+  EXPECT_EQ(RunSample(page), kSecondRadio);
   ASSERT_EQ(player.Pages().size(), 1u);
   const platform::PageRecord& record = player.Pages()[0];
-  EXPECT_EQ(record.at_start.title, "Completing Installation of %1");
-  EXPECT_EQ(record.at_start[resources::kWelcomeGreeting].text, "Choose an age group.");
-  EXPECT_FALSE(record.at_start[resources::kIdOk].enabled);
-  EXPECT_TRUE(record.at_end[resources::kIdOk].enabled);
-  // The three choices are one group: the second click cleared the first.
-  EXPECT_EQ(record.at_end[resources::kAge12OrYounger].check, 0);
-  EXPECT_EQ(record.at_end[resources::kAge13OrOlder].check, 1);
+  EXPECT_EQ(record.at_start.title, "Choices");
+  EXPECT_EQ(record.at_start[kOptionsGroup].text, "Choose one.");
+  EXPECT_FALSE(record.at_start[kOk].enabled);
+  EXPECT_EQ(record.at_start.focus, kFirstRadio) << "the first tab stop that can take the focus";
+  EXPECT_TRUE(record.at_end[kOk].enabled);
+  EXPECT_EQ(record.at_end[kFirstRadio].check, platform::kUnchecked);
+  EXPECT_EQ(record.at_end[kSecondRadio].check, platform::kChecked);
+  EXPECT_EQ(page.commands, 3);
   EXPECT_TRUE(player.Problems().empty());
-}
-
-TEST(ScriptedPlayer, EnterAndEscapeReachTheProcedureAsOnWindows) {
-  struct Case {
-    const char* name;
-    std::function<void(platform::PageScript&)> script;
-    INT_PTR result;
-  };
-  const Case cases[] = {
-      {"Escape gives IDCANCEL though the page has no button 2",
-       [](platform::PageScript& s) { s.PressEscape(); }, 2},
-      {"Enter on a disabled default button does nothing",
-       [](platform::PageScript& s) { s.PressEnter().CloseWindow(); }, 2},
-      {"Enter presses the default button",
-       [](platform::PageScript& s) { s.Click(resources::kAgeAdultForChild).Focus(resources::kAge12OrYounger).PressEnter(); },
-       resources::kAgeAdultForChild},
-      {"Enter on a focused push button presses that button",
-       [](platform::PageScript& s) { s.Click(resources::kAge13OrOlder).Focus(resources::kIdOk).PressEnter(); },
-       resources::kAge13OrOlder},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    ScriptedPlayer player;
-    c.script(player.OnPage(kWelcome));
-    SamplePage page;
-    EXPECT_EQ(RunSample(page), c.result);
-    EXPECT_TRUE(player.Problems().empty());
-  }
 }
 
 TEST(ScriptedPlayer, ReportsWhatTheUserCouldNotDo) {
   ScriptedPlayer player;
-  player.OnPage(kWelcome).Click(resources::kIdOk).Type(resources::kWelcomeGreeting, "x").Click(4242).PressEscape().Click(1);
+  player.OnPage(kChoice).Click(kOk).Type(kOptionsGroup, "x").Click(4242).PressEscape().Click(kFirstRadio);
   SamplePage page;
-  EXPECT_EQ(RunSample(page), 2);
+  EXPECT_EQ(RunSample(page), platform::kIdCancel);
   ASSERT_EQ(player.Problems().size(), 4u);
-  EXPECT_NE(player.Problems()[0].find("control 1 cannot be used"), std::string::npos) << "Next starts disabled";
+  EXPECT_NE(player.Problems()[0].find("control 1 cannot be used"), std::string::npos) << "OK starts disabled";
   EXPECT_NE(player.Problems()[1].find("takes no typing"), std::string::npos);
   EXPECT_NE(player.Problems()[2].find("does not exist"), std::string::npos);
   EXPECT_NE(player.Problems()[3].find("left over"), std::string::npos);
@@ -81,127 +52,132 @@ TEST(ScriptedPlayer, ReportsWhatTheUserCouldNotDo) {
 TEST(ScriptedPlayer, PageWithoutScriptIsClosedAndReported) {
   ScriptedPlayer player;
   SamplePage page;
-  EXPECT_EQ(RunSample(page), 2) << "closed, and the procedure answered the close with 2";
+  EXPECT_EQ(RunSample(page), platform::kIdCancel)
+      << "closed, and the procedure answered the close with IDCANCEL";
   EXPECT_EQ(player.Problems().size(), 2u);
 }
 
-TEST(ScriptedPlayer, TypingHonoursDigitsOnlyAndTheByteLimit) {
+TEST(ScriptedPlayer, APageThatIgnoresItsCloseBoxFailsWhenTheScriptRunsOut) {
   ScriptedPlayer player;
-  player.OnPage(resources::kDialogDialOutPrefix)
-      .Click(resources::kDialOutBox)
-      .Type(resources::kDialOutPrefix, "9a8-7654321")
-      .Inspect([](Dialog& page) { EXPECT_EQ(page.GetText(resources::kDialOutPrefix, 256), "987654"); })
-      .Type(resources::kDialOutPrefix, "123456789")
-      .Click(resources::kIdOk);
-  const INT_PTR result = platform::DialogBoxParam(
-      nullptr, resources::kDialogDialOutPrefix,
+  const INT_PTR result = platform::DialogBoxIndirectParam(
+      nullptr, kChoicePage, [](Dialog&, const DialogMessage&) { return INT_PTR{platform::kTrue}; }, nullptr);
+  EXPECT_EQ(result, platform::kDialogFailed);
+}
+
+TEST(ScriptedPlayer, TextIsReadBackCutToTheBuffer) {
+  ScriptedPlayer player;
+  player.OnPage(kFieldPage.id).Type(kNameEdit, "caf\xC3\xA9").Click(kOk);
+  const INT_PTR result = platform::DialogBoxIndirectParam(
+      nullptr, kFieldPage,
       [](Dialog& page, const DialogMessage& message) -> INT_PTR {
-        if (message.event == DialogEvent::InitDialog) {
-          page.SetTextLimit(resources::kDialOutPrefix, 6);
-        } else if (message.event == DialogEvent::Command && message.id == resources::kDialOutBox) {
-          page.Enable(resources::kDialOutPrefix, platform::IsChecked(&page, resources::kDialOutBox));
-        } else if (message.event == DialogEvent::Command && message.id == resources::kIdOk) {
-          page.End(static_cast<INT_PTR>(page.GetText(resources::kDialOutPrefix, 4).size()));
+        if (message.event == DialogEvent::Command && message.id == kOk) {
+          // Four bytes of room keep three and never half a character.
+          page.End(static_cast<INT_PTR>(page.GetText(kNameEdit, 5).size()));
         }
-        return 1;
+        return platform::kTrue;
       },
       nullptr);
-  EXPECT_EQ(result, 3) << "read back with a buffer of 4";
-  EXPECT_EQ(player.Pages()[0].at_end[resources::kDialOutPrefix].text, "123456");
+  EXPECT_EQ(result, 3);
+  EXPECT_EQ(player.Pages()[0].at_end[kNameEdit].text, "caf\xC3\xA9");
   EXPECT_TRUE(player.Problems().empty());
 }
 
 TEST(ScriptedPlayer, NestedPageReturnsItsResultToThePageBelow) {
   ScriptedPlayer player;
-  player.OnPage(kWelcome).Click(resources::kAge13OrOlder).PressEscape();
-  player.OnPage(resources::kDialogEnterName).PressEnter();
+  player.OnPage(kChoice).Click(kSecondRadio).PressEscape();
+  player.OnPage(kMessagePage.id).PressEnter();
   INT_PTR nested = 0;
-  const INT_PTR result = platform::DialogBoxParam(
-      nullptr, kWelcome,
+  const INT_PTR result = platform::DialogBoxIndirectParam(
+      nullptr, kChoicePage,
       [&nested](Dialog& page, const DialogMessage& message) -> INT_PTR {
-        if (message.event == DialogEvent::Command && message.id == resources::kAge13OrOlder) {
-          nested = testing_support::OpenNested(page);
-        } else if (message.event == DialogEvent::Command && message.id == resources::kIdCancel) {
+        if (message.event == DialogEvent::Command && message.id == kSecondRadio) {
+          nested = OpenNested(page);
+        } else if (message.event == DialogEvent::Command && message.id == platform::kIdCancel) {
           page.End(77);
         }
-        return 1;
+        return platform::kTrue;
       },
       nullptr);
-  EXPECT_EQ(nested, resources::kEnterNameOk) << "Enter pressed the nested page's only button, id 3";
+  EXPECT_EQ(nested, kPlainButton) << "Enter pressed the nested page's only button, its default";
   EXPECT_EQ(result, 77);
   ASSERT_EQ(player.Pages().size(), 2u);
-  EXPECT_EQ(player.Pages()[1].template_id, resources::kDialogEnterName);
-  EXPECT_EQ(player.Pages()[1].result, resources::kEnterNameOk);
+  EXPECT_EQ(player.Pages()[1].template_id, kMessagePage.id);
+  EXPECT_EQ(player.Pages()[1].result, kPlainButton);
 }
 
 TEST(ScriptedPlayer, CombosFocusNotifyAndChooseByExactText) {
   ScriptedPlayer player;
   std::vector<int> notifications;
-  player.OnPage(resources::kDialogLocation)
+  player.OnPage(kFieldPage.id)
       .Inspect([](Dialog& page) {
-        EXPECT_EQ(page.ComboCount(resources::kLocationCountryList), 1) << "the template's one entry";
-        page.ComboReset(resources::kLocationCountryList);
-        for (const char* name : {"Germany", "Canada", "France"}) page.ComboAdd(resources::kLocationCountryList, name);
-        EXPECT_EQ(page.ComboSelectString(resources::kLocationCountryList, -1, "fr"), 1);
+        EXPECT_EQ(page.ComboCount(kList), 1) << "the template's one entry";
+        page.ComboReset(kList);
+        for (const char* name : {"Germany", "Canada", "France"}) page.ComboAdd(kList, name);
+        EXPECT_EQ(page.ComboSelectString(kList, -1, "fr"), 1);
       })
-      .Choose(resources::kLocationCountryList, "Germany")
-      .Click(resources::kIdOk);
-  platform::DialogBoxParam(
-      nullptr, resources::kDialogLocation,
+      .Choose(kList, "Canada")
+      .Choose(kList, "Germany")
+      .Click(kOk);
+  platform::DialogBoxIndirectParam(
+      nullptr, kFieldPage,
       [&](Dialog& page, const DialogMessage& message) -> INT_PTR {
-        if (message.event != DialogEvent::Command) return 0;
-        if (message.id == resources::kLocationCountryList) notifications.push_back(message.code);
-        if (message.id == resources::kIdOk) page.End(page.ComboSelection(resources::kLocationCountryList));
-        return 1;
+        if (message.event != DialogEvent::Command) return platform::kFalse;
+        if (message.id == kList) notifications.push_back(message.code);
+        if (message.id == kOk) page.End(page.ComboSelection(kList));
+        return platform::kTrue;
       },
       nullptr);
-  EXPECT_EQ(player.Pages()[0].result, 2);
-  EXPECT_EQ(notifications, (std::vector<int>{platform::kCbnSetFocus, platform::kCbnSelChange}));
-  EXPECT_EQ(player.Pages()[0].at_end[resources::kLocationCountryList].text, "Germany");
+  EXPECT_EQ(player.Pages()[0].result, 2) << "a sorted list";
+  EXPECT_EQ(notifications,
+            (std::vector<int>{platform::kCbnSetFocus, platform::kCbnSelChange, platform::kCbnSelChange}))
+      << "the list already holding the focus is not focused again";
+  EXPECT_EQ(player.Pages()[0].at_end[kList].text, "Germany");
 }
 
 TEST(ScriptedPlayer, TimersFireOnlyWhenSet) {
   ScriptedPlayer player;
-  player.OnPage(resources::kDialogFinalOffer).FireTimer(1);
-  const INT_PTR result = platform::DialogBoxParam(
-      nullptr, resources::kDialogFinalOffer,
+  player.OnPage(kChoice).FireTimer(2).FireTimer(1);
+  const INT_PTR result = platform::DialogBoxIndirectParam(
+      nullptr, kChoicePage,
       [](Dialog& page, const DialogMessage& message) -> INT_PTR {
         if (message.event == DialogEvent::InitDialog) page.SetTimer(1, 40500);
-        if (message.event == DialogEvent::Timer) page.End(2);
-        return 1;
+        if (message.event == DialogEvent::Timer) page.End(message.id);
+        return platform::kTrue;
       },
       nullptr);
-  EXPECT_EQ(result, 2);
-  EXPECT_TRUE(player.Problems().empty());
+  EXPECT_EQ(result, 1);
+  ASSERT_EQ(player.Problems().size(), 1u);
+  EXPECT_NE(player.Problems()[0].find("timer 2 is not set"), std::string::npos);
 }
 
 TEST(ScriptedPlayer, ModelessWindowsActWhenEventsArePumped) {
   ScriptedPlayer player;
-  player.OnPage(resources::kDialogModemStatus).Click(resources::kStopButton);
+  player.OnPage(kStatusPage.id).Click(kStopButton);
   bool stop = false;
-  Dialog* status = platform::CreateDialogParam(
-      nullptr, resources::kDialogModemStatus,
+  Dialog* status = platform::CreateDialogIndirectParam(
+      nullptr, kStatusPage,
       [&stop](Dialog& page, const DialogMessage& message) -> INT_PTR {
-        if (message.event == DialogEvent::Command && message.id == resources::kStopButton) {
+        if (message.event == DialogEvent::Command && message.id == kStopButton) {
           stop = true;
-          page.Enable(resources::kStopButton, false);
+          page.Enable(kStopButton, false);
         }
-        return 1;
+        return platform::kTrue;
       },
       nullptr);
   ASSERT_NE(status, nullptr);
-  status->SetText(resources::kStatusText, "Dialing");
+  status->SetText(kStatusText, "Dialing");
   EXPECT_FALSE(stop);
   platform::PumpEvents();
   EXPECT_TRUE(stop);
   platform::DestroyDialog(status);
-  EXPECT_EQ(player.Pages()[0].at_end[resources::kStatusText].text, "Dialing");
-  EXPECT_FALSE(player.Pages()[0].at_end[resources::kStopButton].enabled);
+  EXPECT_EQ(player.Pages()[0].at_end[kStatusText].text, "Dialing");
+  EXPECT_FALSE(player.Pages()[0].at_end[kStopButton].enabled);
 }
 
 TEST(ScriptedPlayer, RecordsMessageBoxesAndTheWaitCursor) {
   ScriptedPlayer player;
-  EXPECT_EQ(platform::MessageBoxA(nullptr, "Out of Memory", nullptr, platform::kMbIconExclamation), 1);
+  EXPECT_EQ(platform::MessageBoxA(nullptr, "Out of Memory", nullptr, platform::kMbIconExclamation),
+            platform::kIdOk);
   platform::BeginWaitCursor();
   EXPECT_EQ(player.WaitCursorDepth(), 1);
   platform::EndWaitCursor();
@@ -211,40 +187,37 @@ TEST(ScriptedPlayer, RecordsMessageBoxesAndTheWaitCursor) {
   EXPECT_EQ(player.WaitCursorDepth(), 0);
 }
 
-TEST(DialogBoxParam, UnknownTemplateOrNoBackendGivesMinusOne) {
-  SamplePage page;
-  EXPECT_EQ(platform::DialogBoxParam(nullptr, kWelcome, std::ref(page), nullptr), -1) << "no backend installed";
+TEST(SimpleMessageDialogProc, ButtonEndsWithItsIdAndCloseWithIdCancel) {
   ScriptedPlayer player;
-  EXPECT_EQ(platform::DialogBoxParam(nullptr, 4242, std::ref(page), nullptr), -1);
+  player.OnPage(kMessagePage.id).Click(kPlainButton);
+  player.OnPage(kMessagePage.id).CloseWindow();
+  EXPECT_EQ(
+      platform::DialogBoxIndirectParam(nullptr, kMessagePage, platform::SimpleMessageDialogProc, nullptr),
+      kPlainButton);
+  EXPECT_EQ(
+      platform::DialogBoxIndirectParam(nullptr, kMessagePage, platform::SimpleMessageDialogProc, nullptr),
+      platform::kIdCancel);
 }
-
-TEST(SimpleMessageDialogProc, ButtonEndsWithItsIdAndCloseWithTwo) {
-  ScriptedPlayer player;
-  player.OnPage(resources::kDialogAllFieldsRequired).Click(resources::kIdOk);
-  player.OnPage(resources::kDialogAllFieldsRequired).CloseWindow();
-  EXPECT_EQ(platform::DialogBoxParam(nullptr, resources::kDialogAllFieldsRequired, platform::SimpleMessageDialogProc, nullptr), 1);
-  EXPECT_EQ(platform::DialogBoxParam(nullptr, resources::kDialogAllFieldsRequired, platform::SimpleMessageDialogProc, nullptr), 2);
-}
-
-}  // namespace
-
-namespace {
 
 TEST(PostQuitMessage, NoModalWindowIsShownOnceTheQuitIsPosted) {
   ScriptedPlayer player;
-  player.OnPage(resources::kDialogAllFieldsRequired).Click(resources::kIdOk);
+  player.OnPage(kMessagePage.id).Click(kPlainButton);
   platform::PostQuitMessage(0);
   EXPECT_TRUE(platform::QuitPosted());
-  EXPECT_EQ(platform::DialogBoxParam(nullptr, resources::kDialogAllFieldsRequired,
-                                     platform::SimpleMessageDialogProc, nullptr),
-            0);
+  EXPECT_EQ(
+      platform::DialogBoxIndirectParam(nullptr, kMessagePage, platform::SimpleMessageDialogProc, nullptr), 0);
+  {
+    UseResourceModule tests(&kTestModule);
+    EXPECT_EQ(platform::DialogBoxParam(nullptr, kMessagePage.id, platform::SimpleMessageDialogProc, nullptr),
+              0);
+  }
   EXPECT_EQ(platform::MessageBoxA(nullptr, "text", nullptr, platform::kMbOk), 0);
   EXPECT_TRUE(player.Pages().empty());
   EXPECT_TRUE(player.MessageBoxes().empty());
   platform::ClearPostedQuit();
-  EXPECT_EQ(platform::DialogBoxParam(nullptr, resources::kDialogAllFieldsRequired,
-                                     platform::SimpleMessageDialogProc, nullptr),
-            1);
+  EXPECT_EQ(
+      platform::DialogBoxIndirectParam(nullptr, kMessagePage, platform::SimpleMessageDialogProc, nullptr),
+      kPlainButton);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/registry/registry.h"
@@ -105,13 +106,42 @@ TEST(DataFilePath, FoundAndCreatedOnlyWithAnIdentification) {
 
 TEST(CreateDirectories, ResultsAsTheCallersExpect) {
   TempRoot root;
-  const std::string file = root.path() + "/a/b/c/VEXA.INI";
-  EXPECT_EQ(CreateDirectoriesForFile(file.c_str()), 0);
-  EXPECT_EQ(CreateDirectoriesForFile(file.c_str()), 0);  // all there already
-  EXPECT_EQ(CreateDirectoriesForFile((root.path() + "/a/").c_str()), 3);
-  EXPECT_EQ(CreateDirectoriesForFile(""), 3);
+  // Relative names resolve inside the root, so a wrong creation stays in it.
+  struct WorkingDirectory {
+    explicit WorkingDirectory(const std::string& path) { std::filesystem::current_path(path); }
+    ~WorkingDirectory() { std::filesystem::current_path(previous); }
+    std::filesystem::path previous = std::filesystem::current_path();
+  } working_directory(root.path());
   WriteFile(root.path() + "/plain", "");
-  EXPECT_NE(CreateDirectoriesForFile((root.path() + "/plain/sub/VEXA.INI").c_str()), 0);
+  constexpr int kAnyError = -1;
+  struct Row {
+    const char* name;
+    std::string path;
+    int result;
+    const char* directory;  // below the root: exists afterwards exactly when the result is 0
+  };
+  const Row rows[] = {
+      {"missing directories", root.path() + "/a/b/c/VEXA.INI", 0, "a/b/c"},
+      {"all there already", root.path() + "/a/b/c/VEXA.INI", 0, "a/b/c"},
+      {"no file name", root.path() + "/n/", 3, "n"},
+      {"empty path", "", 3, nullptr},
+      {"a file on the way", root.path() + "/plain/sub/VEXA.INI", kAnyError, "plain/sub"},
+      {"bare file name", "VEXA.INI", 3, nullptr},
+      {"relative path", "rel/sub/VEXA.INI", 3, "rel"},
+      {"relative path from here", "./dot/VEXA.INI", 3, "dot"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int result = CreateDirectoriesForFile(row.path.c_str());
+    if (row.result == kAnyError) {
+      EXPECT_NE(result, 0);
+    } else {
+      EXPECT_EQ(result, row.result);
+    }
+    if (row.directory != nullptr) {
+      EXPECT_EQ(std::filesystem::is_directory(root.path() + "/" + row.directory), result == 0);
+    }
+  }
 }
 
 TEST(ApplicationList, ValueIsSetOnlyInAnExistingKey) {

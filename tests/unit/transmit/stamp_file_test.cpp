@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog/message_box.h"
@@ -178,6 +180,64 @@ TEST_F(StampFileTest, UserIdentifierIsMadeOnceAndKept) {
   settings::RegistrationContext fourth;
   EXPECT_EQ(transmit::GetUserIdentifier(fourth), 0);
   EXPECT_EQ(fourth.user_info.user_identifier, third.user_info.user_identifier);
+}
+
+// "UserID" is shared by every product on the machine: only an empty one is
+// replaced, whatever else another program left there.
+TEST_F(StampFileTest, AnExistingIdentifierIsNeverReplaced) {
+  const std::string long_text = "{LONG-" + std::string(249, 'A') + "}";  // 256 characters
+  const std::uint32_t number = 42;
+  struct Row {
+    const char* name;
+    platform::DWORD type;
+    std::string data;
+    int result;
+    std::string record;  // empty: a fresh identifier for this run
+  };
+  const Row rows[] = {
+      {"longer than 255 characters", platform::kRegSz, long_text + '\0', 0, long_text.substr(0, 63)},
+      {"255 characters", platform::kRegSz, long_text.substr(1) + '\0', 0, long_text.substr(1, 63)},
+      {"a number", platform::kRegDword,
+       std::string(reinterpret_cast<const char*>(&number), sizeof number), 1, ""},
+  };
+  const auto stored = [] {
+    platform::HKEY key = nullptr;
+    EXPECT_EQ(platform::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\KVT\\VEXA\\", 0,
+                                      platform::kKeyQueryValue, &key),
+              0);
+    platform::DWORD type = 0;
+    platform::DWORD size = 1024;
+    std::string data(size, '\0');
+    EXPECT_EQ(platform::RegQueryValueExA(key, "UserID", &type,
+                                         reinterpret_cast<unsigned char*>(data.data()), &size),
+              0);
+    platform::RegCloseKey(key);
+    data.resize(size);
+    return std::make_pair(type, data);
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform::HKEY key = nullptr;
+    ASSERT_EQ(platform::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\KVT\\VEXA\\",
+                                        platform::kKeyAllAccess, &key, nullptr),
+              0);
+    platform::RegSetValueExA(key, "UserID", row.type,
+                             reinterpret_cast<const unsigned char*>(row.data.data()),
+                             static_cast<platform::DWORD>(row.data.size()));
+    platform::RegCloseKey(key);
+
+    settings::RegistrationContext first, second;
+    EXPECT_EQ(transmit::GetUserIdentifier(first), row.result);
+    EXPECT_EQ(transmit::GetUserIdentifier(second), row.result);
+    if (row.record.empty()) {
+      EXPECT_EQ(first.user_info.user_identifier.size(), 38u);
+      EXPECT_NE(first.user_info.user_identifier, second.user_info.user_identifier);
+    } else {
+      EXPECT_EQ(first.user_info.user_identifier, row.record);
+      EXPECT_EQ(second.user_info.user_identifier, row.record);
+    }
+    EXPECT_EQ(stored(), std::make_pair(row.type, row.data));
+  }
 }
 
 TEST_F(StampFileTest, UnavailableRegistryGivesAnIdentifierForThisRunOnly) {

@@ -191,6 +191,9 @@ TEST(DefaultCountryFromLanguage, FollowsTheUsersLanguage) {
       {"en_US.UTF-8", "USA"}, {"en_GB.UTF-8", "GBR"}, {"en_CA.UTF-8", "CAN"},
       {"de_DE.UTF-8", "DEU"}, {"fr_FR.UTF-8", "FRA"}, {"fr_CA.UTF-8", "CAN"},
       {"de_CH.UTF-8", "old"}, {"fr_BE.UTF-8", "old"}, {"es_ES.UTF-8", "old"},
+      // A language's default country only where its territory is that country.
+      {"en_NG.UTF-8", "old"}, {"de_XX", "old"}, {"fr_SN.UTF-8", "old"},
+      {"sw_KE.UTF-8", "old"}, {"C.UTF-8", "USA"},
   };
   const platform::SystemOverrides previous = platform::CurrentSystemOverrides();
   for (const Case& row : cases) {

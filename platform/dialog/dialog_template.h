@@ -1,11 +1,11 @@
-// Every dialog of the program as plain data: size, title, font and controls in
-// dialog units, with the Win32 style bits each control was designed with. The
-// window layer builds widgets from these tables; nothing here knows a widget.
+// A dialog template as plain data: size, title, font and controls in dialog
+// units, with the Win32 style bits each control was designed with. The
+// backends build their windows from it; a resource module holds the program's.
 #pragma once
 
 #include <span>
 
-namespace resources {
+namespace platform {
 
 enum class ControlKind {
   PushButton,
@@ -70,9 +70,7 @@ struct DialogTemplate {
   bool modeless = false;
 };
 
-[[nodiscard]] std::span<const DialogTemplate> DialogTemplates();
-// Null when the program has no dialog of that id.
-[[nodiscard]] const DialogTemplate* FindDialogTemplate(int id);
+// Null for kNoId and for an id the template lacks.
 [[nodiscard]] const ControlTemplate* FindControl(const DialogTemplate& dialog, int control_id);
 
-}  // namespace resources
+}  // namespace platform

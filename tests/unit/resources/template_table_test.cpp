@@ -1,6 +1,8 @@
-// The dialog templates and the string table as data: every page the program
-// shows is there, with controls inside the page, addressable ids unique, and
-// no two controls covering each other except inside group boxes.
+// The program's resource module: every page the program shows is there, with
+// controls inside the page, addressable ids unique, and no two controls
+// covering each other except inside group boxes; its strings and icons. The
+// module is installed for these tests as the program installs it, so they
+// read it through the platform's lookups.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,22 +12,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialog/resource_module.h"
 #include "platform/strings/load_string.h"
 #include "resources/control_ids.h"
-#include "resources/dialog_template.h"
-#include "resources/icons.h"
+#include "resources/program_resources.h"
 #include "resources/string_ids.h"
 
 namespace {
 
-using resources::ControlKind;
-using resources::ControlTemplate;
+using platform::ControlKind;
+using platform::ControlTemplate;
 
 TEST(DialogTemplates, EveryDialogOfTheProgramIsThere) {
   const int ids[] = {103, 104, 105, 106, 109, 111, 112, 113, 114, 115, 116, 120, 127, 621, 625, 645, 646,
                      647, 649, 653, 656, 657, 659, 660, 661, 662, 666, 667, 668, 669, 670, 671, 672, 673};
   std::set<int> seen;
-  for (const auto& dialog : resources::DialogTemplates()) EXPECT_TRUE(seen.insert(dialog.id).second) << dialog.id;
+  for (const auto& dialog : resources::ProgramResources().templates) {
+    EXPECT_TRUE(seen.insert(dialog.id).second) << dialog.id;
+  }
   EXPECT_EQ(seen, std::set<int>(std::begin(ids), std::end(ids)));
 }
 
@@ -37,11 +41,11 @@ bool Overlap(const ControlTemplate& a, const ControlTemplate& b) {
 }
 
 TEST(DialogTemplates, ControlsFitAndDoNotCoverEachOther) {
-  for (const auto& dialog : resources::DialogTemplates()) {
+  for (const auto& dialog : resources::ProgramResources().templates) {
     SCOPED_TRACE(dialog.id);
     std::set<int> ids;
     for (const ControlTemplate& control : dialog.controls) {
-      if (control.id != resources::kNoId) {
+      if (control.id != platform::kNoId) {
         EXPECT_TRUE(ids.insert(control.id).second) << "id " << control.id;
       }
       EXPECT_GE(control.x, 0);
@@ -64,21 +68,21 @@ TEST(DialogTemplates, ControlsFitAndDoNotCoverEachOther) {
 }
 
 TEST(DialogTemplates, PagesShareTheFrame) {
-  for (const auto& dialog : resources::DialogTemplates()) {
+  for (const auto& dialog : resources::ProgramResources().templates) {
     if (dialog.width != 380) continue;
     SCOPED_TRACE(dialog.id);
-    const ControlTemplate* panel = resources::FindControl(dialog, resources::kIdcSideBitmap);
+    const ControlTemplate* panel = platform::FindControl(dialog, resources::kIdcSideBitmap);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->style & 0x0E, 0x08u) << "a white frame, never a bitmap static";
     EXPECT_STREQ(dialog.font_face, "MS Sans Serif");
     EXPECT_EQ(dialog.font_points, 8);
   }
-  const auto* welcome = resources::FindDialogTemplate(resources::kDialogWelcome);
-  const ControlTemplate* next = resources::FindControl(*welcome, resources::kIdOk);
+  const auto* welcome = platform::FindDialogTemplate(resources::kDialogWelcome);
+  const ControlTemplate* next = platform::FindControl(*welcome, resources::kIdOk);
   EXPECT_EQ((std::array{next->x, next->y, next->width, next->height}), (std::array{323, 218, 50, 14}));
   EXPECT_EQ(next->kind, ControlKind::DefaultPushButton);
-  EXPECT_NE(next->state & resources::kDisabled, 0u);
-  EXPECT_EQ(resources::FindDialogTemplate(resources::kDialogFinalOffer)->height, 261);
+  EXPECT_NE(next->state & platform::kDisabled, 0u);
+  EXPECT_EQ(platform::FindDialogTemplate(resources::kDialogFinalOffer)->height, 261);
 }
 
 // Every control the page descriptions list, with the id, kind, text, place and
@@ -95,10 +99,10 @@ struct Expected {
   int icon = 0;
 };
 
-constexpr unsigned kHD = resources::kHidden | resources::kDisabled;
-constexpr unsigned kH = resources::kHidden;
-constexpr unsigned kD = resources::kDisabled;
-constexpr int kNone = resources::kNoId;
+constexpr unsigned kHD = platform::kHidden | platform::kDisabled;
+constexpr unsigned kH = platform::kHidden;
+constexpr unsigned kD = platform::kDisabled;
+constexpr int kNone = platform::kNoId;
 constexpr int kFree = -1;
 using enum ControlKind;
 
@@ -119,7 +123,7 @@ constexpr const char* kReward2 =
 constexpr const char* kDeselect =
     "If you do NOT wish to receive this information, please let us know by deselecting the appropriate check "
     "box below:";
-constexpr unsigned kPanelStyle = resources::kSsWhiteFrame | resources::kSsCenterImage;
+constexpr unsigned kPanelStyle = platform::kSsWhiteFrame | platform::kSsCenterImage;
 
 #define VEXA_FRAME(dialog) {dialog, 505, Frame, "", 7, 7, 93, 225, 0, kPanelStyle}
 #define VEXA_BUTTONS(dialog, next)                                   \
@@ -193,7 +197,7 @@ constexpr Expected kExpected[] = {
     {667, 888, PushButton, "< &Back", 248, 218, 50, 14, kHD},
     // Location and privacy pages.
     {669, 413, ComboBox, "Macedonia, The Former Yugoslav Republic of", 114, 33, 252, 50, 0,
-     resources::kCbsDropDownList | resources::kCbsSort | resources::kWsVScroll},
+     platform::kCbsDropDownList | platform::kCbsSort | platform::kWsVScroll},
     {669, 560, PushButton, "Privacy &Statement", 198, 111, 85, 14},
     VEXA_BUTTONS(669, "&Next >"),
     {669, 538, Text,
@@ -209,7 +213,7 @@ constexpr Expected kExpected[] = {
     VEXA_FRAME(666),
     {666, 546, GroupBox, "%1's Data Privacy Policy", 107, 7, 266, 199},
     {666, 561, Edit, "", 114, 19, 252, 176, 0,
-     resources::kEsMultiLine | resources::kEsReadOnly | resources::kWsVScroll | resources::kEsAutoVScroll},
+     platform::kEsMultiLine | platform::kEsReadOnly | platform::kWsVScroll | platform::kEsAutoVScroll},
     // Thank-you pages and the final offer page.
     {106, 1, DefaultPushButton, "&OK", 323, 218, 50, 14},
     {106, 888, PushButton, "< &Back", 248, 218, 50, 14, kHD},
@@ -223,7 +227,7 @@ constexpr Expected kExpected[] = {
     {106, 520, GroupBox, "Some Great Reward!", 107, 81, 266, 111, kHD},
     {106, 521, Text, kReward1, 114, 95, 252, 24, kHD},
     {106, 522, Text, kReward2, 114, 126, 252, 24, kHD},
-    {106, 523, Text, "URL", 114, 159, 252, 24, kHD, resources::kSsNotify},
+    {106, 523, Text, "URL", 114, 159, 252, 24, kHD, platform::kSsNotify},
     {672, 1, DefaultPushButton, "&OK", 323, 218, 50, 14},
     {672, 888, PushButton, "< &Back", 248, 218, 50, 14, kHD},
     {672, 2, PushButton, "&Register Later", 107, 218, 60, 14, kHD},
@@ -236,7 +240,7 @@ constexpr Expected kExpected[] = {
     {672, 520, GroupBox, "Some Great Reward!", 107, 82, 266, 111, kHD},
     {672, 521, Text, kReward1, 114, 96, 252, 24, kHD},
     {672, 522, Text, kReward2, 114, 127, 252, 24, kHD},
-    {672, 523, Text, "URL", 114, 159, 252, 24, kHD, resources::kSsNotify},
+    {672, 523, Text, "URL", 114, 159, 252, 24, kHD, platform::kSsNotify},
     {673, 1, DefaultPushButton, "&Finish", 323, 240, 50, 14},
     {673, 505, Frame, "", 7, 7, 366, 247},
     {673, 888, PushButton, "< &Back", 268, 240, 50, 14, kHD},
@@ -264,12 +268,12 @@ constexpr Expected kExpected[] = {
      "Some business phone systems require you to dial a prefix number to reach an outside line.", kFree, kFree, kFree, kFree},
     {111, 459, AutoCheckBox, "&Check here if you use a dial-out prefix.", kFree, kFree, kFree, kFree},
     {111, 457, Text, "&Enter your dial-out prefix:", kFree, kFree, kFree, kFree, kD},
-    {111, 439, Edit, "", kFree, kFree, 10, kFree, kD, resources::kEsNumber | resources::kEsAutoHScroll},
+    {111, 439, Edit, "", kFree, kFree, 10, kFree, kD, platform::kEsNumber | platform::kEsAutoHScroll},
     VEXA_BUTTONS(111, "&Next >"),
     VEXA_FRAME(111),
     // Method page.
     {112, 458, PushButton, "Send Via &Internet >", kFree, kFree, kFree, kFree},
-    {112, 450, PushButton, "Send Via &Modem >", kFree, kFree, kFree, kFree, 0, resources::kBsMultiLine},
+    {112, 450, PushButton, "Send Via &Modem >", kFree, kFree, kFree, kFree, 0, platform::kBsMultiLine},
     {112, 419, PushButton, "&Print Form >", kFree, kFree, kFree, kFree},
     {112, 1, DefaultPushButton, "&Next >", 323, 218, 50, 14, kHD},
     {112, 888, PushButton, "< &Back", 248, 218, 50, 14},
@@ -420,8 +424,8 @@ constexpr ExpectedDialog kExpectedDialogs[] = {
     {668, kFree, kFree, "Enter Name"},
 };
 
-const ControlTemplate* FindExpected(const resources::DialogTemplate& dialog, const Expected& row) {
-  if (row.id != kNone) return resources::FindControl(dialog, row.id);
+const ControlTemplate* FindExpected(const platform::DialogTemplate& dialog, const Expected& row) {
+  if (row.id != kNone) return platform::FindControl(dialog, row.id);
   for (const ControlTemplate& control : dialog.controls) {
     if (control.id == kNone && control.kind == row.kind && std::string_view(control.text) == row.text) return &control;
   }
@@ -431,7 +435,7 @@ const ControlTemplate* FindExpected(const resources::DialogTemplate& dialog, con
 TEST(DialogTemplates, DialogsHaveTheirSizesAndTitles) {
   for (const ExpectedDialog& row : kExpectedDialogs) {
     SCOPED_TRACE(row.id);
-    const auto* dialog = resources::FindDialogTemplate(row.id);
+    const auto* dialog = platform::FindDialogTemplate(row.id);
     ASSERT_NE(dialog, nullptr);
     if (row.width != kFree) {
       EXPECT_EQ(dialog->width, row.width);
@@ -449,7 +453,7 @@ TEST(DialogTemplates, ControlsAreThoseThePagesDescribe) {
   for (const Expected& row : kExpected) {
     SCOPED_TRACE(std::to_string(row.dialog) + " control " + std::to_string(row.id) + " \"" + row.text + "\"");
     ++described[row.dialog];
-    const auto* dialog = resources::FindDialogTemplate(row.dialog);
+    const auto* dialog = platform::FindDialogTemplate(row.dialog);
     ASSERT_NE(dialog, nullptr);
     const ControlTemplate* control = FindExpected(*dialog, row);
     ASSERT_NE(control, nullptr);
@@ -473,7 +477,7 @@ TEST(DialogTemplates, ControlsAreThoseThePagesDescribe) {
   }
   // Nothing beyond what is described (the form variants are checked below).
   for (const auto& [id, count] : described) {
-    EXPECT_EQ(resources::FindDialogTemplate(id)->controls.size(), count) << "dialog " << id;
+    EXPECT_EQ(platform::FindDialogTemplate(id)->controls.size(), count) << "dialog " << id;
   }
 }
 
@@ -506,30 +510,34 @@ TEST(DialogTemplates, FormVariantsListTheirFieldsInTabOrder) {
   };
   for (const Variant& variant : variants) {
     SCOPED_TRACE(variant.id);
-    const auto& dialog = *resources::FindDialogTemplate(variant.id);
+    const auto& dialog = *platform::FindDialogTemplate(variant.id);
     std::vector<int> tab_order;
     std::set<std::string> labels;
     for (const ControlTemplate& control : dialog.controls) {
-      if ((control.style & resources::kWsTabStop) != 0) tab_order.push_back(control.id);
+      if ((control.style & platform::kWsTabStop) != 0) tab_order.push_back(control.id);
       if (control.kind == ControlKind::Text) labels.insert(control.text);
     }
     EXPECT_EQ(tab_order, variant.tab_order);
     for (const char* label : common) EXPECT_EQ(labels.count(label), 1u) << label;
     for (const char* label : variant.labels) EXPECT_EQ(labels.count(label), 1u) << label;
-    const ControlTemplate* state = resources::FindControl(dialog, 412);
+    const ControlTemplate* state = platform::FindControl(dialog, 412);
     ASSERT_EQ(state != nullptr, variant.state.has_value());
     if (state != nullptr) {
       EXPECT_EQ(state->kind, *variant.state);
+      // A list of states is offered in the file's order.
+      if (state->kind == ControlKind::ComboBox) {
+        EXPECT_EQ(state->style & resources::kCbsSort, 0u);
+      }
     }
-    const ControlTemplate* location = resources::FindControl(dialog, 413);
+    const ControlTemplate* location = platform::FindControl(dialog, 413);
     ASSERT_NE(location, nullptr);
     EXPECT_EQ(location->kind, ControlKind::Edit);
-    EXPECT_NE(location->style & resources::kEsReadOnly, 0u);
-    EXPECT_EQ(resources::FindControl(dialog, 464)->kind, ControlKind::ComboBox);
-    const ControlTemplate* later = resources::FindControl(dialog, 2);
+    EXPECT_NE(location->style & platform::kEsReadOnly, 0u);
+    EXPECT_EQ(platform::FindControl(dialog, 464)->kind, ControlKind::ComboBox);
+    const ControlTemplate* later = platform::FindControl(dialog, 2);
     EXPECT_STREQ(later->text, "Register &Later");
-    EXPECT_STREQ(resources::FindControl(dialog, 1)->text, "&Next >");
-    EXPECT_STREQ(resources::FindControl(dialog, 888)->text, "< &Back");
+    EXPECT_STREQ(platform::FindControl(dialog, 1)->text, "&Next >");
+    EXPECT_STREQ(platform::FindControl(dialog, 888)->text, "< &Back");
   }
 }
 
@@ -573,13 +581,13 @@ TEST(StringTable, HoldsTheProgramsTexts) {
 
 TEST(Icons, EveryIconIsAPng) {
   for (int id : {201, 202, 203, 646, 660}) {
-    const auto png = resources::IconPng(id);
+    const auto png = platform::FindIconPng(id);
     ASSERT_GT(png.size(), 8u) << id;
     EXPECT_EQ(png[1], 'P');
     EXPECT_EQ(png[2], 'N');
     EXPECT_EQ(png[3], 'G');
   }
-  EXPECT_TRUE(resources::IconPng(999).empty());
+  EXPECT_TRUE(platform::FindIconPng(999).empty());
 }
 
 }  // namespace
