@@ -526,7 +526,7 @@ TEST(DialogTemplates, FormVariantsListTheirFieldsInTabOrder) {
       EXPECT_EQ(state->kind, *variant.state);
       // A list of states is offered in the file's order.
       if (state->kind == ControlKind::ComboBox) {
-        EXPECT_EQ(state->style & resources::kCbsSort, 0u);
+        EXPECT_EQ(state->style & platform::kCbsSort, 0u);
       }
     }
     const ControlTemplate* location = platform::FindControl(dialog, 413);
