@@ -23,7 +23,7 @@ int ReadBranding(DialogSettings& record, const char* section, const char* file) 
 }
 
 bool HasSection(const char* file, const char* section) {
-  const auto document = platform::LoadProfileFile(platform::ResolveProfileReadPath(file));
+  const auto document = platform::LoadProfileFile(platform::ResolveProfilePath(file));
   return document != nullptr && document->HasSection(section);
 }
 

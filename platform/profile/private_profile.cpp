@@ -95,18 +95,18 @@ std::string ResolveProfilePath(const char* file) {
   return FullPath(file);
 }
 
-std::string ResolveProfileReadPath(const char* file) {
-  std::string path = ResolveProfilePath(file);
-  if (path.empty() || std::strchr(file, '/') != nullptr || RegularFileSize(path.c_str()) >= 0) return path;
-  std::string beside = FullPath(file);
-  return RegularFileSize(beside.c_str()) >= 0 ? beside : path;
+std::shared_ptr<const ProfileDocument> LoadProfileForReading(const char* file) {
+  const std::string path = ResolveProfilePath(file);
+  if (path.empty()) return nullptr;
+  auto document = LoadProfileFile(path);
+  if (document == nullptr && std::strchr(file, '/') == nullptr) document = LoadProfileFile(FullPath(file));
+  return document;
 }
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
                                char* buffer, DWORD size, const char* file) {
   if (buffer == nullptr || size == 0) return 0;
-  const std::string path = ResolveProfileReadPath(file);
-  const auto document = path.empty() ? nullptr : LoadProfileFile(path);
+  const auto document = LoadProfileForReading(file);
 
   if (section == nullptr || key == nullptr) {
     if (document == nullptr) {

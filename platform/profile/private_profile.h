@@ -3,9 +3,11 @@
 // the profile cache and written whole and at once.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/base/win_types.h"
+#include "platform/profile/profile_document.h"
 
 namespace platform {
 
@@ -28,10 +30,10 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
 // The file a profile name refers to: a name without "/" lives in the system root.
 [[nodiscard]] std::string ResolveProfilePath(const char* file);
 
-// The file a profile name is read from: as above, except that a bare name the
-// system root does not hold is read from the current directory, the program's
-// folder, where a product installed once for every user ships the files it
-// names bare. Writes always go to the system root.
-[[nodiscard]] std::string ResolveProfileReadPath(const char* file);
+// The parsed file a profile name is read from: as above, except that a bare
+// name the system root does not hold is read from the current directory, the
+// program's folder, where a product installed once for every user ships the
+// files it names bare. Writes always go to the system root.
+[[nodiscard]] std::shared_ptr<const ProfileDocument> LoadProfileForReading(const char* file);
 
 }  // namespace platform
