@@ -8,12 +8,16 @@ set(CPACK_PACKAGE_VENDOR "Quintarbel Demo Software")
 set(CPACK_PACKAGE_CONTACT "Vexa registration maintainers <registration@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "product registration wizard, a demo product and the maker's receiver")
 set(CPACK_PACKAGE_DESCRIPTION
-  "A desktop wizard that registers a product with its maker by Internet, modem or a printed form.\n"
-  "It comes with a demo product (menu entry \"Complete Registration\") and vexa_receiver,\n"
-  "the receiver a maker runs to collect registrations.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-# The install step then sees the real prefix, which the menu entry names.
+  "A desktop wizard that registers a product with its maker by Internet,
+modem or a printed form. It comes with a demo product, whose menu entry
+is Complete Registration, and vexa_receiver, the receiver a maker runs
+to collect registrations.")
+# Staged through DESTDIR, so that the install step sees the real prefix,
+# which the menu entry names.
 set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
