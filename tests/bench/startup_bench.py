@@ -6,7 +6,8 @@ program that shows one dialog, each until its first dialog is painted (both
 are built with tests/bench/first_dialog_exit.cpp, which ends them there), and
 prints the median wall time, processor time (user and system, which other
 load on the machine disturbs less) and peak memory (RSS) of each, and the
-program's ratios to bare Qt.
+program's ratios to bare Qt. A third row shows the bare dialog over a
+maximized white window, as the program's pages stand over its main window.
 
     python3 tests/bench/startup_bench.py [BUILD-FOLDER] [--runs N]
 
@@ -83,7 +84,8 @@ def main():
                        if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
         environment.update(QT_QPA_PLATFORM="offscreen", VEXA_ROOT=str(root))
         contenders = (("vexa-register", [str(product / "vexa-register")]),
-                      ("bare Qt dialog", [str(bare)]))
+                      ("bare Qt dialog", [str(bare)]),
+                      ("bare + backdrop", [str(bare), "--backdrop"]))
         figures = {name: ([], [], []) for name, _ in contenders}
         for turn in range(options.warmup + options.runs):
             for name, command in contenders:
@@ -97,11 +99,13 @@ def main():
 
     medians = {name: [statistics.median(values) for values in series] for name, series in figures.items()}
     print("start-up to the first dialog, offscreen, median of %d starts each" % options.runs)
-    print("%-16s %10s %10s %14s" % ("", "wall ms", "CPU ms", "peak RSS MiB"))
+    print("%-18s %10s %10s %14s" % ("", "wall ms", "CPU ms", "peak RSS MiB"))
     for name, (wall, processor, peak) in medians.items():
-        print("%-16s %10.1f %10.1f %14.1f" % (name, wall, processor, peak))
-    ratios = [ours / floor for ours, floor in zip(medians["vexa-register"], medians["bare Qt dialog"])]
-    print("%-16s %10.2f %10.2f %14.2f   (goal: %.1f or less)" % ("ratio", *ratios, GOAL))
+        print("%-18s %10.1f %10.1f %14.1f" % (name, wall, processor, peak))
+    for label, floor, note in (("ratio", "bare Qt dialog", "   (goal: %.1f or less)" % GOAL),
+                               ("ratio to backdrop", "bare + backdrop", "")):
+        ratios = [ours / base for ours, base in zip(medians["vexa-register"], medians[floor])]
+        print("%-18s %10.2f %10.2f %14.2f%s" % (label, *ratios, note))
 
 
 if __name__ == "__main__":
