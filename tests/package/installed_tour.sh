@@ -76,7 +76,7 @@ trap 'kill $receiver 2>/dev/null; wait $receiver 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do grep -q '^listening on' "$work/receiver.log" && break; sleep 0.1; done
 grep -q '^listening on' "$work/receiver.log" || { cat "$work/receiver.log" >&2; exit 1; }
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen VEXA_ROOT="$work/root" \
+timeout 300 env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen VEXA_ROOT="$work/root" \
   XDG_RUNTIME_DIR="$work/runtime" "$demo/vexa-register-tour" "$demo/tour.txt" "$work/pictures" || status=$?
 echo "the tour ended with exit status $status"
 exit $status
