@@ -25,11 +25,9 @@ function(vexa_installed_path variable directory)
   endif()
 endfunction()
 
+# The same under any prefix the install step is given.
 file(RELATIVE_PATH library_from_program
-  "/prefix/${VEXA_INSTALL_PROGRAM_DIR}" "/prefix/${VEXA_INSTALL_LIBRARY_DIR}")
-if(IS_ABSOLUTE "${VEXA_INSTALL_PROGRAM_DIR}" OR IS_ABSOLUTE "${VEXA_INSTALL_LIBRARY_DIR}")
-  file(RELATIVE_PATH library_from_program "${VEXA_INSTALL_PROGRAM_DIR}" "${VEXA_INSTALL_LIBRARY_DIR}")
-endif()
+  "${CMAKE_INSTALL_FULL_LIBEXECDIR}/vexa-registration" "${CMAKE_INSTALL_FULL_LIBDIR}/vexa-registration")
 
 set(programs "")
 foreach(program vexa-register vexa-register-tour vexa_posting_helper)
@@ -42,8 +40,6 @@ set(libraries "")
 foreach(library wirex vexalb32 questionnaire)
   if(TARGET ${library})
     list(APPEND libraries ${library})
-    # The outside libraries are private to the program: no version in their names.
-    set_target_properties(${library} PROPERTIES INSTALL_RPATH "$ORIGIN")
   endif()
 endforeach()
 
