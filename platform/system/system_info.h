@@ -30,6 +30,8 @@ struct SystemOverrides {
   std::optional<OsVersionInfo> windows_version;
   std::optional<bool> administrator;
   std::optional<std::string> command_line;  // what GetCommandLineA gives
+  // The program that opens a document or link for ShellExecuteA, instead of "xdg-open".
+  std::optional<std::string> opener;
 };
 void SetSystemOverrides(const SystemOverrides& overrides);
 [[nodiscard]] const SystemOverrides& CurrentSystemOverrides();

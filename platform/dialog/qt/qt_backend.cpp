@@ -47,9 +47,13 @@ BaseUnits QtBaseUnits(const char*, int points) {
 }
 
 INT_PTR QtDialogBackend::RunModal(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) {
-  QtPage page(source, std::move(proc), AsQtPage(owner));
+  QtPage* owner_page = AsQtPage(owner);
+  QtPage page(source, std::move(proc), owner_page);
   if (page.Initialise(param)) page.RunLoop();
   page.SendDestroy();
+  // As a modal window ends on Windows, its owner becomes the active window
+  // again, so the keyboard returns to the control the owner gave it.
+  if (owner_page != nullptr && owner_page->isVisible()) owner_page->activateWindow();
   return page.Result();
 }
 
