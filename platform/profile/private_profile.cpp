@@ -95,6 +95,8 @@ std::string ResolveProfilePath(const char* file) {
   return FullPath(file);
 }
 
+namespace {
+
 std::shared_ptr<const ProfileDocument> LoadProfileForReading(const char* file) {
   const std::string path = ResolveProfilePath(file);
   if (path.empty()) return nullptr;
@@ -102,6 +104,8 @@ std::shared_ptr<const ProfileDocument> LoadProfileForReading(const char* file) {
   if (document == nullptr && std::strchr(file, '/') == nullptr) document = LoadProfileFile(FullPath(file));
   return document;
 }
+
+}  // namespace
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
                                char* buffer, DWORD size, const char* file) {

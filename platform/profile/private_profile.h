@@ -1,13 +1,11 @@
 // The Win32 profile calls, with their signatures and answers. Files are found
-// as Windows finds them (a bare name lives in the system root), read through
-// the profile cache and written whole and at once.
+// as Windows finds them (a bare name lives in the system root; see
+// ResolveProfilePath), read through the profile cache and written whole and at once.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "platform/base/win_types.h"
-#include "platform/profile/profile_document.h"
 
 namespace platform {
 
@@ -27,13 +25,10 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT default_val
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* file);
 
-// The file a profile name refers to: a name without "/" lives in the system root.
+// The file a profile name refers to: a name without "/" lives in the system
+// root. Reading such a name that the root lacks falls back to the current
+// directory, the program's folder, where a product installed once for every
+// user ships the files it names bare; writes always go to the root.
 [[nodiscard]] std::string ResolveProfilePath(const char* file);
-
-// The parsed file a profile name is read from: as above, except that a bare
-// name the system root does not hold is read from the current directory, the
-// program's folder, where a product installed once for every user ships the
-// files it names bare. Writes always go to the system root.
-[[nodiscard]] std::shared_ptr<const ProfileDocument> LoadProfileForReading(const char* file);
 
 }  // namespace platform
