@@ -183,11 +183,12 @@ std::string HelperProgramPath(std::string_view name) {
   if (const auto& overridden = CurrentSystemOverrides().program_directory) {
     directory = *overridden;
   } else {
-    char program[4096];
-    const DWORD length = GetModuleFileNameA(program, sizeof program);
-    if (length == 0 || length >= sizeof program) return {};
-    directory = program;
-    directory.erase(directory.rfind('/') + 1);
+    // Helpers are installed beside the real executable, not beside the link
+    // in a product's folder that the program may have been started by.
+    directory = ExecutablePath();
+    const std::size_t slash = directory.rfind('/');
+    if (slash == std::string::npos) return {};
+    directory.erase(slash + 1);
   }
   if (directory.empty()) return {};
   if (directory.back() != '/') directory += '/';

@@ -68,7 +68,8 @@ class HelperProcess {
 // the process held (the customer's registration among it).
 void ForbidCoreFiles();
 
-// A helper program installed beside the program (see SystemOverrides::program_directory).
+// A helper program installed beside the running executable (links resolved), or in
+// SystemOverrides::program_directory when a test sets it.
 [[nodiscard]] std::string HelperProgramPath(std::string_view name);
 
 }  // namespace platform
