@@ -6,6 +6,7 @@
 #include "pages/location_page.h"
 #include "pages/thank_you_page.h"
 #include "pages/welcome_page.h"
+#include "transmit/transmission_step.h"
 #include "userinfo/contact_preferences_page.h"
 #include "userinfo/user_info_page.h"
 
@@ -29,17 +30,16 @@ std::optional<pages::PageResult> UserInfoStep(const StepCall& call) {
   return userinfo::RunUserInfoPage(call.main_window, call.direction, call.context);
 }
 
-// FIXME: integration. The transmission step is not built yet; until it is,
-// its row has no procedure, and the driver ends the run there with the error
-// of a page that cannot be shown. Wire it when its header lands:
-//   step 6  transmit/transmission_step.h     transmit::TransmissionStep(call.main_window, call.direction, call.context)
 const WizardStep kSteps[] = {
     {"welcome and age page", WelcomeStep},
     {"location page", LocationStep},
     {"contact preferences page", ContactPreferencesStep},
     {"user information form", UserInfoStep},
     {"questionnaire library", RunQuestionnaireStep},
-    {"transmission step", {}},
+    {"transmission step",
+     [](const StepCall& call) -> std::optional<pages::PageResult> {
+       return transmit::TransmissionStep(call.main_window, call.direction, call.context);
+     }},
 };
 
 }  // namespace

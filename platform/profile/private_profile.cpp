@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -96,10 +97,32 @@ std::string ResolveProfilePath(const char* file) {
   return FullPath(file);
 }
 
+namespace {
+
+// Calls `read` once: with the file, or with a bare name the root lacks, the
+// program folder's file of that name, or with nullptr.
+void ReadProfileForReading(const char* file, const std::function<void(const ProfileDocument*)>& read) {
+  const std::string path = ResolveProfilePath(file);
+  if (path.empty()) {
+    read(nullptr);
+    return;
+  }
+  bool loaded = false;
+  ReadProfileFile(path, [&](const ProfileDocument* document) {
+    if (document == nullptr) return;
+    loaded = true;
+    read(document);
+  });
+  if (loaded) return;
+  if (std::strchr(file, '/') == nullptr) ReadProfileFile(FullPath(file), read);
+  else read(nullptr);
+}
+
+}  // namespace
+
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
                                char* buffer, DWORD size, const char* file) {
   if (buffer == nullptr || size == 0) return 0;
-  const std::string path = ResolveProfilePath(file);
   DWORD count = 0;
   bool answered = false;
   const auto answer = [&](const ProfileDocument* document) {
@@ -119,8 +142,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
       count = CopyValue(*value, buffer, size);
     }
   };
-  if (path.empty()) answer(nullptr);
-  else ReadProfileFile(path, answer);
+  ReadProfileForReading(file, answer);
   if (answered) return count;
   return CopyValue(WithoutTrailingSpaces(default_value), buffer, size);
 }

@@ -1,7 +1,8 @@
 // The Win32 profile calls, with their signatures and answers. Files are found
-// as Windows finds them (a bare name lives in the system root). A read sees the
-// file on disk now with this process's unwritten edits on top; edits reach the
-// file at a flush, at exit and before fork() (profile_store.h says when).
+// as Windows finds them (a bare name lives in the system root; see
+// ResolveProfilePath). A read sees the file on disk now with this process's
+// unwritten edits on top; edits reach the file at a flush, at exit and before
+// fork() (profile_store.h says when).
 #pragma once
 
 #include <string>
@@ -27,7 +28,10 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT default_val
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* file);
 
-// The file a profile name refers to: a name without "/" lives in the system root.
+// The file a profile name refers to: a name without "/" lives in the system
+// root. Reading such a name that the root lacks falls back to the current
+// directory, the program's folder, where a product installed once for every
+// user ships the files it names bare; writes always go to the root.
 [[nodiscard]] std::string ResolveProfilePath(const char* file);
 
 }  // namespace platform
