@@ -298,6 +298,12 @@ bool FlushFile(Store& store, const std::string& path, CachedFile& file, Sync syn
   } else if (!ReadCurrent(target, exists, st, bytes)) {
     return false;
   }
+  if (!exists && file.on_disk) {
+    file.pending.clear();  // deleted since: the deletion takes the edits along
+    file.document = std::make_shared<ProfileDocument>();
+    file.on_disk = false;
+    return true;
+  }
   std::shared_ptr<ProfileDocument> merged;
   bool changed = true;
   if (unchanged_on_disk) {
@@ -546,7 +552,7 @@ View Refresh(Store& store, const std::string& path, CachedFile*& found) {
   const auto it = store.files.find(path);
   if (it != store.files.end() && it->second.document != nullptr &&
       (exists ? it->second.on_disk && it->second.signature == FileSignature::Of(st)
-              : !it->second.on_disk)) {
+              : !it->second.on_disk && !it->second.pending.empty())) {
     keep_watches(it->second);
     found = &it->second;
     return View::Ready;
@@ -566,6 +572,9 @@ View Refresh(Store& store, const std::string& path, CachedFile*& found) {
       signature = FileSignature::Of(now);
     }
   }
+  // Deleting the file our edits were made on came after them: it takes them along,
+  // as it would have taken them had they been written at once.
+  if (document == nullptr && it != store.files.end() && it->second.on_disk) it->second.pending.clear();
   const bool has_pending = it != store.files.end() && !it->second.pending.empty();
   if (document == nullptr && !has_pending) {
     drop_watches();

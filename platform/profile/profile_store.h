@@ -10,7 +10,8 @@
 // that a child sees complete files and no edit is owned twice), at exit() or the
 // end of main, and in ForgetCachedProfiles. A forked child, which usually ends
 // with _exit() and runs no exit handlers, and code that runs after the exit flush
-// write every edit at once.
+// write every edit at once. A file deleted by someone else takes this process's
+// pending edits of it along, as it would have taken them had they been written.
 #pragma once
 
 #include <functional>

@@ -77,6 +77,16 @@ TEST_F(ProfileWriteBack, EditsLandOnWhatAnotherProcessWrote) {
   EXPECT_EQ(ReadFile(file), "[s]\r\ntheirs=3\r\nmine=2\r\n");
 }
 
+// Had the edits been written at once, the deletion would have taken them along.
+TEST_F(ProfileWriteBack, DeletingTheFileTakesItsPendingEditsAlong) {
+  WriteFile(file, "[s]\r\n");
+  ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "v", file.c_str()));
+  ASSERT_EQ(::unlink(file.c_str()), 0);
+  EXPECT_EQ(Read("k"), "(none)");
+  (void)WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
+  EXPECT_NE(::access(file.c_str(), F_OK), 0);
+}
+
 TEST_F(ProfileWriteBack, ChildProcessReadsWhatItsParentWrote) {
   WriteFile(file, "[s]\r\n");  // an existing file, whose edits wait for a flush
   ASSERT_EQ(Read("k"), "(none)");
