@@ -6,14 +6,18 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QStyleFactory>
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "platform/dialog/qt/qt_page.h"
+#include "platform/dialog/qt/qt_style.h"
 
 namespace platform {
+
+namespace {
+constexpr int kMessageBoxPoints = 8;
+}  // namespace
 
 struct QtDialogBackend::Application {
   std::unique_ptr<QApplication> owned;
@@ -27,8 +31,7 @@ struct QtDialogBackend::Application {
 
 QtDialogBackend::QtDialogBackend(int& argc, char** argv) : application_(std::make_unique<Application>()) {
   if (QApplication::instance() == nullptr) application_->owned = std::make_unique<QApplication>(argc, argv);
-  // The classic look the pages were drawn for.
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);
+  InstallPageStyle();
   previous_ = SetDialogBackend(this);
 }
 
@@ -39,9 +42,7 @@ QtDialogBackend::~QtDialogBackend() {
 }
 
 BaseUnits QtBaseUnits(const char*, int points) {
-  QFont font(QStringLiteral("Sans Serif"), points);
-  font.setStyleHint(QFont::SansSerif);
-  const QFontMetrics metrics(font);
+  const QFontMetrics metrics(DialogFont(points));
   const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {AverageCharWidth(letters), metrics.height()};
 }
@@ -98,6 +99,9 @@ int QtDialogBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::s
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                   AsQtPage(owner));
   box.setObjectName(QStringLiteral("message_box"));
+  // The font of the page it speaks for, or of every page when it has no owner.
+  const QtPage* page = AsQtPage(owner);
+  box.setFont(DialogFont(page != nullptr ? page->Template().font_points : kMessageBoxPoints));
   box.setTextFormat(Qt::PlainText);  // a product name like "<Pro>" is shown, not read as markup
   box.exec();
   return kIdOk;
