@@ -65,7 +65,7 @@ ProductNames LongestNames() {
 
 std::string LongestText(std::size_t bytes) {
   // A word longer than any line comes first: it must break inside itself.
-  return Words("https://www.example.com/vexa-demo/registered-users/templates/download-page?product=3100 "
+  return Words("https://www.example.com/templates?code=VXDE3100ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOP "
                "registered users may download fifty extra document templates ",
                bytes);
 }

@@ -310,12 +310,14 @@ QtPage::QtPage(const DialogTemplate& source, DialogProc proc, QWidget* owner)
   size_ = {client.Width(), client.Height()};
   setFixedSize(size_.width, size_.height);
   Build();
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  focus_watch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if ((old != nullptr && isAncestorOf(old)) || (now != nullptr && isAncestorOf(now))) MarkDefaultButton();
   });
 }
 
 QtPage::~QtPage() {
+  // Destroying the widget moves the focus, which this page must no longer hear of.
+  disconnect(focus_watch_);
   for (auto& [id, timer] : timers_) timer->stop();
 }
 

@@ -121,6 +121,7 @@ class QtPage : public QWidget, public Dialog {
   std::map<int, QButtonGroup*> radio_groups_;  // by the group's first button
   std::map<int, QTimer*> timers_;
   QPointer<QEventLoop> loop_;
+  QMetaObject::Connection focus_watch_;
   QPainter* painter_ = nullptr;
   int painting_ = 0;
   int sending_ = 0;
