@@ -13,9 +13,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -24,6 +21,7 @@
 #include "platform/dialog/dialog_units.h"
 #include "platform/dialog/qt/qt_backend.h"
 #include "platform/dialog/qt/qt_page.h"
+#include "tests/gui/gui_support.h"
 #include "tests/support/dialog_rule_cases.h"
 #include "tests/support/resource_module_scope.h"
 #include "tests/support/sample_page.h"
@@ -38,38 +36,9 @@ using namespace testing_support;
 
 namespace {
 
-// The top-level page of a template that is open now.
-QtPage* OpenPage(int template_id) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->isVisible() && widget->objectName() == QStringLiteral("dialog_%1").arg(template_id)) {
-      return dynamic_cast<QtPage*>(widget);
-    }
-  }
-  return nullptr;
-}
-
-// Runs `act` on the page once it is shown and active, while the page's own loop runs.
-void WhenShown(int template_id, std::function<void(QtPage&)> act) {
-  QTimer::singleShot(0, [template_id, act = std::move(act)] {
-    QtPage* page = OpenPage(template_id);
-    if (page == nullptr) {
-      QFAIL("page not open");
-      return;
-    }
-    // A failed check must not leave the page's loop running for ever.
-    QTimer::singleShot(10000, page, [page] { page->End(-99); });
-    QVERIFY(QTest::qWaitForWindowActive(page));
-    act(*page);
-  });
-}
-
 // Types any characters, also those no key of the test keyboard carries.
 void TypeText(QWidget* widget, const QString& text) {
   for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-QWidget* Control(QtPage& page, int id) {
-  return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id));
 }
 
 QWidget* KeyTarget(QtPage& page) { return page.focusWidget() != nullptr ? page.focusWidget() : &page; }
@@ -126,23 +95,6 @@ constexpr platform::ControlTemplate kLongTextControls[] = {
 };
 constexpr platform::DialogTemplate kLongTextPage{9005, 200, 91, "Long texts", kTestPoints, kTestFace,
                                                  kLongTextControls};
-
-// How many lines a text document wraps a text into at `width`: at word
-// boundaries, and inside a word longer than a line.
-int LinesOf(const QString& text, const QFont& font, int width) {
-  QTextDocument document;
-  document.setDefaultFont(font);
-  document.setDocumentMargin(0);
-  QTextOption option = document.defaultTextOption();
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  document.setDefaultTextOption(option);
-  document.setPlainText(text);
-  document.setTextWidth(width);
-  (void)document.size();
-  int lines = 0;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) lines += block.layout()->lineCount();
-  return lines;
-}
 
 bool Overlap(const QWidget* a, const QWidget* b) { return a->geometry().intersects(b->geometry()); }
 

@@ -76,8 +76,12 @@ struct FilledTemplate::State {
   std::string offer_picture;
   Filling filling;
   pages::SideBitmap bitmap;
+  std::vector<int> commands;
 
   platform::INT_PTR Procedure(platform::Dialog& page, const platform::DialogMessage& message) {
+    if (message.event == platform::DialogEvent::Command && message.code == platform::kBnClicked) {
+      commands.push_back(message.id);
+    }
     if (message.event != platform::DialogEvent::InitDialog) return pages::CommonPageMessage(page, message, bitmap);
     const auto& source = page.Template();
     if (source.id == kDialogFinalOffer) {
@@ -146,6 +150,8 @@ FilledTemplate::FilledTemplate(int template_id, const ProductNames& names, const
       [state](platform::Dialog& page, const platform::DialogMessage& message) { return state->Procedure(page, message); },
       nullptr);
 }
+
+const std::vector<int>& FilledTemplate::Commands() const { return state_->commands; }
 
 FilledTemplate::~FilledTemplate() {
   if (page_ != nullptr) platform::DestroyDialog(page_);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dialog/dialog.h"
 
@@ -41,6 +42,8 @@ class FilledTemplate {
 
   // Null when the page could not be made.
   [[nodiscard]] platform::Dialog* Page() const { return page_; }
+  // The ids of the clicks the page got (BN_CLICKED and STN_CLICKED), in order.
+  [[nodiscard]] const std::vector<int>& Commands() const;
 
  private:
   struct State;

@@ -16,7 +16,19 @@
 namespace platform {
 
 namespace {
+
 constexpr int kMessageBoxPoints = 8;
+
+// A modal window that closes gives the keyboard back to its owner, as the
+// system activates the window below; without it the owner's focus, set by
+// its procedure meanwhile, would take no keys until the user clicked.
+void GiveBackTheKeyboard(Dialog* owner) {
+  QtPage* page = AsQtPage(owner);
+  if (page == nullptr || !page->isVisible()) return;
+  page->raise();
+  page->activateWindow();
+}
+
 }  // namespace
 
 struct QtDialogBackend::Application {
@@ -51,6 +63,7 @@ INT_PTR QtDialogBackend::RunModal(Dialog* owner, const DialogTemplate& source, D
   QtPage page(source, std::move(proc), AsQtPage(owner));
   if (page.Initialise(param)) page.RunLoop();
   page.SendDestroy();
+  GiveBackTheKeyboard(owner);
   return page.Result();
 }
 
@@ -104,6 +117,7 @@ int QtDialogBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::s
   box.setFont(DialogFont(page != nullptr ? page->Template().font_points : kMessageBoxPoints));
   box.setTextFormat(Qt::PlainText);  // a product name like "<Pro>" is shown, not read as markup
   box.exec();
+  GiveBackTheKeyboard(owner);
   return kIdOk;
 }
 

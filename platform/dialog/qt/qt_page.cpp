@@ -178,6 +178,11 @@ class StaticText : public QLabel {
  public:
   using QLabel::QLabel;
 
+  // A static whose "&" moves the focus shows it as an underline; the others
+  // were given their text without it.
+  void ShowMnemonic() { mnemonic_ = true; }
+  [[nodiscard]] bool Mnemonic() const { return mnemonic_; }
+
   // The height the whole text takes at `width`.
   [[nodiscard]] int NeededHeight(int width) const {
     if (text().isEmpty()) return 0;
@@ -196,8 +201,7 @@ class StaticText : public QLabel {
   }
 
  private:
-  // A static with a buddy shows its "&" as the underline; the others were given their text without it.
-  [[nodiscard]] bool Mnemonic() const { return buddy() != nullptr; }
+  bool mnemonic_ = false;
 };
 
 // A group box whose title wraps onto more lines when it is longer than the
@@ -350,6 +354,14 @@ void QtPage::Build() {
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;
   }
+  // A field's label is its buddy too, which tells a screen reader what the field is.
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const ControlKind kind = controls_[i].source->kind;
+    if (kind != ControlKind::Edit && kind != ControlKind::ComboBox) continue;
+    const auto label = LabelOf(template_, i);
+    if (!label || controls_[*label].source->kind != ControlKind::Text) continue;
+    if (auto* text = qobject_cast<QLabel*>(controls_[*label].widget)) text->setBuddy(controls_[i].widget);
+  }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const ControlTemplate& source = *controls_[i].source;
     if (!HasMnemonic(source.text)) continue;
@@ -357,10 +369,11 @@ void QtPage::Build() {
       controls_[i].widget->installEventFilter(this);
       continue;
     }
-    auto* label = qobject_cast<QLabel*>(controls_[i].widget);
-    if (label == nullptr || source.kind != ControlKind::Text || (source.style & kSsNoPrefix) != 0) continue;
+    auto* label = dynamic_cast<StaticText*>(controls_[i].widget);
+    if (label == nullptr || (source.style & kSsNoPrefix) != 0) continue;
     if (QWidget* next = NextFocusable(i)) {
       label->setBuddy(next);
+      label->ShowMnemonic();
       label->setText(ToQt(source.text));
     }
   }
@@ -409,7 +422,7 @@ void QtPage::LayOutTexts() {
 void QtPage::NameControls() {
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const ControlKind kind = controls_[i].source->kind;
-    if (!TakesFocus(kind)) continue;
+    if (!TakesFocus(kind) && kind != ControlKind::Text) continue;
     std::string name;
     if (kind == ControlKind::Edit || kind == ControlKind::ComboBox) {
       if (const auto label = LabelOf(template_, i)) name = AccessibleText(controls_[*label].text);
@@ -576,6 +589,10 @@ QWidget* QtPage::ControlWidget(int id) const {
   return control != nullptr ? control->widget : nullptr;
 }
 
+QWidget* QtPage::WidgetAt(std::size_t index) const {
+  return index < controls_.size() ? controls_[index].widget : nullptr;
+}
+
 const QtPage::Control* QtPage::Find(int id) const {
   if (id == kNoId || id == kDialogItself) return nullptr;
   for (const Control& control : controls_) {
@@ -629,10 +646,8 @@ void QtPage::SetControlText(Control& control, std::string_view text) {
     button->setText(shown);
   } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
     group->setTitle(shown);
-  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    if (control.source->kind == ControlKind::Text) {
-      label->setText(label->buddy() != nullptr ? shown : WithoutMnemonic(shown));
-    }
+  } else if (auto* label = dynamic_cast<StaticText*>(widget)) {
+    label->setText(label->Mnemonic() ? shown : WithoutMnemonic(shown));
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
     if (EditValidator* validator = ValidatorOf(line)) validator->Accept(shown);
     line->setText(shown);

@@ -32,6 +32,8 @@ class QtPage : public QWidget, public Dialog {
   INT_PTR Send(const DialogMessage& message);
   [[nodiscard]] BaseUnits Units() const { return units_; }
   [[nodiscard]] QWidget* ControlWidget(int id) const;
+  // The widget of the template's control `index`, also of one without an id; null past the end.
+  [[nodiscard]] QWidget* WidgetAt(std::size_t index) const;
   [[nodiscard]] INT_PTR Result() const { return result_; }
 
   // Called by a frame control while it paints.
@@ -96,7 +98,7 @@ class QtPage : public QWidget, public Dialog {
   void RefreshSoon();
   // Gives texts longer than their controls the room they need.
   void LayOutTexts();
-  // The accessible names: a field's from its label, a button's from its own text.
+  // The accessible names: a field's from its label, a button's or static's from its own text.
   void NameControls();
   // Marks the button Enter presses.
   void MarkDefaultButton();
