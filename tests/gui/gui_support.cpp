@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -132,9 +133,19 @@ std::vector<std::string> LayoutProblems(QtPage& page) {
         break;
       }
       case ControlKind::AutoCheckBox:
-      case ControlKind::AutoRadioButton:
-        if (item.widget->sizeHint().width() > place.width()) problems.push_back(name + ": its text runs past it");
+      case ControlKind::AutoRadioButton: {
+        // The room beside the box or circle.
+        QStyleOptionButton option;
+        option.initFrom(item.widget);
+        option.text = qobject_cast<QAbstractButton*>(item.widget)->text();
+        const bool box = item.source->kind == ControlKind::AutoCheckBox;
+        const QRect room = item.widget->style()->subElementRect(
+            box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, item.widget);
+        if (metrics.horizontalAdvance(WithoutMarks(option.text)) > room.width()) {
+          problems.push_back(name + ": its text runs past it");
+        }
         break;
+      }
       case ControlKind::PushButton:
       case ControlKind::DefaultPushButton: {
         const QString text = WithoutMarks(qobject_cast<QAbstractButton*>(item.widget)->text());
