@@ -370,6 +370,25 @@ class DialogQtTest : public QObject {
     platform::DestroyDialog(dialog);
   }
 
+  // A list narrower than its longest entry drops a list wide enough to show it whole (the
+  // page style sizes its popup to the entries; the classic style cut them).
+  void theDroppedListShowsItsWidestEntryWhole() {
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    const QString longest = QStringLiteral("Saint Helena, Ascension and Tristan da Cunha (United Kingdom)");
+    for (const QString& name : {QStringLiteral("Canada"), longest, QStringLiteral("France")}) {
+      page.ComboAdd(kList, name.toStdString());
+    }
+    auto* combo = qobject_cast<QComboBox*>(Control(page, kList));
+    QVERIFY(combo->width() < combo->fontMetrics().horizontalAdvance(longest));
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(combo->view()->viewport()->width() >= combo->view()->fontMetrics().horizontalAdvance(longest));
+    combo->hidePopup();
+    platform::DestroyDialog(dialog);
+  }
+
   void textsThatAreNoUtf8AreShownAndReadBackUnchanged() {
     // A settings or data file written in another code page: "Réunion" in Latin-1.
     const std::string latin1 = "R\xE9union";
