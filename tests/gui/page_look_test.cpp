@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QtTest>
 #include <set>
@@ -258,15 +259,31 @@ class PageLookTest : public QObject {
     QCOMPARE(filled.Commands().back(), platform::kIdCancel);
   }
 
-  // A failed check shows its message over the form; afterwards the field at
-  // fault has the focus with its whole text selected, so typing replaces it.
+  // A failed check shows its message over the form, a small dialog or a
+  // message box; afterwards the field at fault has the focus with its whole
+  // text selected, so typing replaces it.
+  void aFailedCheckLeavesTheFocusOnTheFieldAtFault_data() {
+    QTest::addColumn<bool>("message_box");
+    QTest::newRow("message dialog") << false;
+    QTest::newRow("message box") << true;
+  }
   void aFailedCheckLeavesTheFocusOnTheFieldAtFault() {
+    QFETCH(bool, message_box);
     int messages = 0;
-    WhenShown(kDialogFormUsa, [&messages](QtPage& page) {
-      WhenShown(kDialogAllFieldsRequired, [&messages](QtPage& message) {
+    WhenShown(kDialogFormUsa, [&messages, message_box](QtPage& page) {
+      const auto dismiss = [&messages](QWidget* message) {
         ++messages;
-        QTest::keyClick(message.focusWidget() != nullptr ? message.focusWidget() : &message, Qt::Key_Return);
-      });
+        QTest::keyClick(message->focusWidget() != nullptr ? message->focusWidget() : message, Qt::Key_Return);
+      };
+      if (message_box) {
+        QTimer::singleShot(0, [dismiss] {
+          for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()) dismiss(widget);
+          }
+        });
+      } else {
+        WhenShown(kDialogAllFieldsRequired, [dismiss](QtPage& message) { dismiss(&message); });
+      }
       QTest::keyClick(page.focusWidget(), Qt::Key_Return);
       auto* first_name = qobject_cast<QLineEdit*>(Control(page, kFormFirstName));
       QTRY_COMPARE(QApplication::activeWindow(), &page);
@@ -278,14 +295,18 @@ class PageLookTest : public QObject {
     });
     const platform::INT_PTR result = platform::DialogBoxParam(
         nullptr, kDialogFormUsa,
-        [](platform::Dialog& page, const platform::DialogMessage& message) -> platform::INT_PTR {
+        [message_box](platform::Dialog& page, const platform::DialogMessage& message) -> platform::INT_PTR {
           if (message.event == platform::DialogEvent::InitDialog) {
             page.SetText(kFormFirstName, "2nd");
             page.SetFocus(kFormEmail);
             return platform::kFalse;
           }
           if (message.event == platform::DialogEvent::Command && message.id == platform::kIdOk) {
-            platform::DialogBoxParam(&page, kDialogAllFieldsRequired, platform::SimpleMessageDialogProc, nullptr);
+            if (message_box) {
+              platform::MessageBoxA(&page, "Please fill in all fields.", "All Fields Required", platform::kMbOk);
+            } else {
+              platform::DialogBoxParam(&page, kDialogAllFieldsRequired, platform::SimpleMessageDialogProc, nullptr);
+            }
             page.SelectAllText(kFormFirstName);
             page.SetFocus(kFormFirstName);
           }
