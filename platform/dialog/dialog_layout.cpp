@@ -46,7 +46,9 @@ PageLayout FitTexts(std::span<const LayoutBox> boxes, Size page, const LayoutSpa
         around.push_back(j);
       }
     }
-    const auto is_around = [&](std::size_t j) { return std::find(around.begin(), around.end(), j) != around.end(); };
+    const auto is_around = [&](std::size_t j) {
+      return std::find(around.begin(), around.end(), j) != around.end();
+    };
     // A static's column is its innermost group box, a title's its own box.
     const Rect* inner = nullptr;
     for (const std::size_t j : around) {

@@ -565,7 +565,8 @@ class DialogQtTest : public QObject {
     QVERIFY(page.rect().contains(ok->geometry()));
     for (QWidget* other : {below, ok}) QVERIFY(!Overlap(text, other));
     // A title longer than its box wraps, and the box's content moves below it.
-    const QString long_title = QStringLiteral("A group's title that the product's files made longer than the box is wide");
+    const QString long_title =
+        QStringLiteral("A group's title that the product's files made longer than the box is wide");
     const int text_top = text->y();
     page.SetText(kTextGroup, long_title.toStdString());
     QVERIFY(LinesOf(long_title, group->font(), group->width()) >= 2);

@@ -65,9 +65,10 @@ ProductNames LongestNames() {
 
 std::string LongestText(std::size_t bytes) {
   // A word longer than any line comes first: it must break inside itself.
-  return Words("https://www.example.com/templates?code=VXDE3100ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOP "
-               "registered users may download fifty extra document templates ",
-               bytes);
+  return Words(
+      "https://www.example.com/templates?code=VXDE3100ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOP "
+      "registered users may download fifty extra document templates ",
+      bytes);
 }
 
 struct FilledTemplate::State {
@@ -82,7 +83,8 @@ struct FilledTemplate::State {
     if (message.event == platform::DialogEvent::Command && message.code == platform::kBnClicked) {
       commands.push_back(message.id);
     }
-    if (message.event != platform::DialogEvent::InitDialog) return pages::CommonPageMessage(page, message, bitmap);
+    if (message.event != platform::DialogEvent::InitDialog)
+      return pages::CommonPageMessage(page, message, bitmap);
     const auto& source = page.Template();
     if (source.id == kDialogFinalOffer) {
       bitmap.bitmap_file = offer_picture;
@@ -106,7 +108,7 @@ struct FilledTemplate::State {
     }
     // The lists and the location as the location and form pages fill them.
     const std::string country = filling == Filling::LongTexts ? Words("United States of America ", 63)
-                                                                : std::string("United States of America");
+                                                              : std::string("United States of America");
     if (source.id == kDialogLocation) {
       page.ComboReset(kLocationCountryList);
       for (const std::string& name : {std::string("Canada"), std::string("France"), country}) {
@@ -147,7 +149,9 @@ FilledTemplate::FilledTemplate(int template_id, const ProductNames& names, const
   State* state = state_.get();
   page_ = platform::CreateDialogParam(
       nullptr, template_id,
-      [state](platform::Dialog& page, const platform::DialogMessage& message) { return state->Procedure(page, message); },
+      [state](platform::Dialog& page, const platform::DialogMessage& message) {
+        return state->Procedure(page, message);
+      },
       nullptr);
 }
 

@@ -44,8 +44,8 @@ std::string Describe(const platform::ControlTemplate& control) {
 }
 
 std::string Place(const QRect& rect) {
-  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
-         std::to_string(rect.height());
+  return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) +
+         "x" + std::to_string(rect.height());
 }
 
 }  // namespace
@@ -73,7 +73,9 @@ void WhenShown(int template_id, std::function<void(QtPage&)> act) {
   });
 }
 
-QWidget* Control(QtPage& page, int id) { return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id)); }
+QWidget* Control(QtPage& page, int id) {
+  return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id));
+}
 
 int LinesOf(const QString& text, const QFont& font, int width) {
   QTextDocument document;
@@ -86,7 +88,8 @@ int LinesOf(const QString& text, const QFont& font, int width) {
   document.setTextWidth(width);
   (void)document.size();
   int lines = 0;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) lines += block.layout()->lineCount();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    lines += block.layout()->lineCount();
   return lines;
 }
 
@@ -123,7 +126,8 @@ std::vector<std::string> LayoutProblems(QtPage& page) {
         const auto* group = qobject_cast<QGroupBox*>(item.widget);
         const QString title = WithoutMarks(group->title());
         if (title.isEmpty()) break;
-        const int title_bottom = place.top() + LinesOf(title, group->font(), group->width()) * metrics.height();
+        const int title_bottom =
+            place.top() + LinesOf(title, group->font(), group->width()) * metrics.height();
         for (const Shown& inside : shown) {
           if (inside.widget != item.widget && place.contains(inside.widget->geometry()) &&
               inside.widget->y() < title_bottom) {

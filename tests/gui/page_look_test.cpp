@@ -75,8 +75,10 @@ class PageLookTest : public QObject {
     };
     const Row rows[] = {
         {kDialogLocation, kLocationCountryList, "Please indicate your location", QAccessible::ComboBox},
-        {kDialogPrivacy, kPrivacyText, "Quintarbel Demo Software's Data Privacy Policy", QAccessible::EditableText},
-        {kDialogDialOutPrefix, kDialOutBox, "Check here if you use a dial-out prefix.", QAccessible::CheckBox},
+        {kDialogPrivacy, kPrivacyText, "Quintarbel Demo Software's Data Privacy Policy",
+         QAccessible::EditableText},
+        {kDialogDialOutPrefix, kDialOutBox, "Check here if you use a dial-out prefix.",
+         QAccessible::CheckBox},
         {kDialogDialOutPrefix, kDialOutPrefix, "Enter your dial-out prefix", QAccessible::EditableText},
         {kDialogContactPreferences, kContactEmail, "Email", QAccessible::CheckBox},
         {kDialogContactPreferences, kRentalMail, "Mail", QAccessible::CheckBox},
@@ -137,7 +139,8 @@ class PageLookTest : public QObject {
     // A field's label is also its "labelled by" relation; on Linux a list's name is its
     // value, and screen readers say the list's label from that relation.
     const auto labels = accessible->relations(QAccessible::Label);
-    const bool labelled = role == QAccessible::ComboBox || (role == QAccessible::EditableText && dialog != kDialogPrivacy);
+    const bool labelled =
+        role == QAccessible::ComboBox || (role == QAccessible::EditableText && dialog != kDialogPrivacy);
     QCOMPARE(labels.isEmpty(), !labelled);
     if (labelled) {
       QCOMPARE(labels.first().first->text(QAccessible::Name), name);
@@ -157,9 +160,8 @@ class PageLookTest : public QObject {
     for (std::size_t i = 0; i < controls.size(); ++i) {
       if (!platform::TakesFocus(controls[i].kind)) continue;
       const QString name = AccessibleName(page.WidgetAt(i));
-      QVERIFY2(!name.isEmpty() && !name.contains(u'&'), qPrintable(QStringLiteral("control %1: \"%2\"")
-                                                                         .arg(controls[i].id)
-                                                                         .arg(name)));
+      QVERIFY2(!name.isEmpty() && !name.contains(u'&'),
+               qPrintable(QStringLiteral("control %1: \"%2\"").arg(controls[i].id).arg(name)));
     }
   }
 
@@ -172,7 +174,8 @@ class PageLookTest : public QObject {
     QTest::addColumn<int>("filling");
     for (const auto& source : ProgramResources().templates) {
       for (Filling filling : {Filling::AsStarted, Filling::AllShown}) {
-        QTest::addRow("%d %s", source.id, qPrintable(FillingName(filling))) << source.id << static_cast<int>(filling);
+        QTest::addRow("%d %s", source.id, qPrintable(FillingName(filling)))
+            << source.id << static_cast<int>(filling);
       }
     }
   }
@@ -197,7 +200,8 @@ class PageLookTest : public QObject {
       visited.insert(page.FocusedControl());
     }
     if (usable.empty()) visited.erase(0);
-    for (int id : visited) QVERIFY2(usable.count(id) == 1, qPrintable(QStringLiteral("Tab reached %1").arg(id)));
+    for (int id : visited)
+      QVERIFY2(usable.count(id) == 1, qPrintable(QStringLiteral("Tab reached %1").arg(id)));
     for (int id : usable) {
       bool reached = visited.count(id) == 1;
       for (int member : platform::RadioGroup(source, id)) reached |= visited.count(member) == 1;
@@ -226,7 +230,8 @@ class PageLookTest : public QObject {
       }
       // A static or group box hands the focus on to the next control that takes it.
       std::size_t target = static_cast<std::size_t>(index);
-      while (!platform::TakesFocus(source.controls[target].kind)) target = (target + 1) % source.controls.size();
+      while (!platform::TakesFocus(source.controls[target].kind))
+        target = (target + 1) % source.controls.size();
       if (Usable(page, source.controls[target].id)) {
         QCOMPARE(page.FocusedControl(), source.controls[target].id);
       }
@@ -303,9 +308,11 @@ class PageLookTest : public QObject {
           }
           if (message.event == platform::DialogEvent::Command && message.id == platform::kIdOk) {
             if (message_box) {
-              platform::MessageBoxA(&page, "Please fill in all fields.", "All Fields Required", platform::kMbOk);
+              platform::MessageBoxA(&page, "Please fill in all fields.", "All Fields Required",
+                                    platform::kMbOk);
             } else {
-              platform::DialogBoxParam(&page, kDialogAllFieldsRequired, platform::SimpleMessageDialogProc, nullptr);
+              platform::DialogBoxParam(&page, kDialogAllFieldsRequired, platform::SimpleMessageDialogProc,
+                                       nullptr);
             }
             page.SelectAllText(kFormFirstName);
             page.SetFocus(kFormFirstName);

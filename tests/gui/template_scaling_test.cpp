@@ -63,13 +63,14 @@ int Render(const QString& folder, int argc, char** argv) {
       platform::QtPage& page = *platform::AsQtPage(filled.Page());
       platform::PumpEvents();
       const qreal ratio = page.devicePixelRatioF();
-      geometry << name << " page " << qRound(page.width() * ratio) << ' ' << qRound(page.height() * ratio) << '\n';
+      geometry << name << " page " << qRound(page.width() * ratio) << ' ' << qRound(page.height() * ratio)
+               << '\n';
       for (std::size_t i = 0; i < source.controls.size(); ++i) {
         const QWidget* widget = page.WidgetAt(i);
         if (!widget->isVisibleTo(&page)) continue;
         const QRect place = widget->geometry();
-        geometry << name << ' ' << i << ' ' << qRound(place.x() * ratio) << ' ' << qRound(place.y() * ratio) << ' '
-                 << qRound(place.width() * ratio) << ' ' << qRound(place.height() * ratio) << '\n';
+        geometry << name << ' ' << i << ' ' << qRound(place.x() * ratio) << ' ' << qRound(place.y() * ratio)
+                 << ' ' << qRound(place.width() * ratio) << ' ' << qRound(place.height() * ratio) << '\n';
       }
       for (const std::string& problem : LayoutProblems(page)) {
         geometry << "problem " << name << ' ' << QString::fromStdString(problem).replace('\n', ' ') << '\n';
@@ -130,7 +131,8 @@ class TemplateScalingTest : public QObject {
     QTest::addColumn<int>("scale");
     QTest::addColumn<QString>("picture");
     for (const auto& [scale, pictures] : scales_) {
-      for (const auto& [name, picture] : pictures) QTest::addRow("%s at %d", qPrintable(name), scale) << scale << name;
+      for (const auto& [name, picture] : pictures)
+        QTest::addRow("%s at %d", qPrintable(name), scale) << scale << name;
     }
   }
   void nothingCoversAnythingAndNoTextIsCut() {
@@ -161,8 +163,8 @@ class TemplateScalingTest : public QObject {
     QCOMPARE(two.controls.size(), one.controls.size());
     for (const auto& [index, place] : one.controls) {
       const QRect scaled = two.controls.at(index);
-      QVERIFY2(near(scaled.x(), place.x()) && near(scaled.y(), place.y()) && near(scaled.width(), place.width()) &&
-                   near(scaled.height(), place.height()),
+      QVERIFY2(near(scaled.x(), place.x()) && near(scaled.y(), place.y()) &&
+                   near(scaled.width(), place.width()) && near(scaled.height(), place.height()),
                qPrintable(QStringLiteral("control %1: %2,%3 %4x%5 at 1, %6,%7 %8x%9 at 2")
                               .arg(index)
                               .arg(place.x())

@@ -22,7 +22,8 @@ using testing_support::Filling;
 
 std::string DemoValue(const std::string& settings, const char* key, const char* fallback) {
   char buffer[128] = {};
-  platform::GetPrivateProfileStringA("Vexa Dialog GUI", key, fallback, buffer, sizeof buffer, settings.c_str());
+  platform::GetPrivateProfileStringA("Vexa Dialog GUI", key, fallback, buffer, sizeof buffer,
+                                     settings.c_str());
   return buffer;
 }
 
@@ -45,14 +46,16 @@ int main(int argc, char** argv) {
   std::filesystem::path settings = demo / "vexa32.ini";
   if (!std::filesystem::exists(settings)) {
     settings = output / "viewer.ini";
-    std::ofstream(settings) << "[Vexa Dialog GUI]\nProduct Name=Vexa Demo Studio\nCompany Name=Vexa Software\n"
-                               "Brand Name=Vexa Home\n[bitmap]\nactivate=1\ndisplay=1\nbitmap file="
-                            << (demo / "side.bmp").string() << "\nfill background=1\nred index=255\n"
-                            << "green index=255\nblue index=255\nvertical=CENTERED\nhorizontal=CENTERED\n";
+    std::ofstream(settings)
+        << "[Vexa Dialog GUI]\nProduct Name=Vexa Demo Studio\nCompany Name=Vexa Software\n"
+           "Brand Name=Vexa Home\n[bitmap]\nactivate=1\ndisplay=1\nbitmap file="
+        << (demo / "side.bmp").string() << "\nfill background=1\nred index=255\n"
+        << "green index=255\nblue index=255\nvertical=CENTERED\nhorizontal=CENTERED\n";
   }
-  const testing_support::ProductNames demo_names{DemoValue(settings.string(), "Product Name", "Vexa Demo Studio"),
-                                                 DemoValue(settings.string(), "Company Name", "Vexa Software"),
-                                                 DemoValue(settings.string(), "Brand Name", "Vexa Home")};
+  const testing_support::ProductNames demo_names{
+      DemoValue(settings.string(), "Product Name", "Vexa Demo Studio"),
+      DemoValue(settings.string(), "Company Name", "Vexa Software"),
+      DemoValue(settings.string(), "Brand Name", "Vexa Home")};
   int failures = 0;
   for (const auto& source : resources::ProgramResources().templates) {
     bool any_hidden = false;

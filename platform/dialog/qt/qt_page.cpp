@@ -23,7 +23,6 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QValidator>
-#include <cmath>
 
 #include "platform/base/fixed_text.h"
 #include "platform/dialog/dialog_layout.h"
@@ -137,7 +136,8 @@ class RuleButton : public Button {
 // Lays a text out as a static shows it: at word boundaries, and inside a word
 // that is longer than the line, so that nothing runs past the control's right
 // edge; "&x" underlines x when `mnemonic` is set. Returns the height it takes.
-int LayOutText(QTextLayout& layout, const QString& text, bool mnemonic, bool underline, const QFont& font, int width) {
+int LayOutText(QTextLayout& layout, const QString& text, bool mnemonic, bool underline, const QFont& font,
+               int width) {
   QString shown;
   int marked = -1;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -172,8 +172,8 @@ int LayOutText(QTextLayout& layout, const QString& text, bool mnemonic, bool und
   return height;
 }
 
-// A static text. Its label keeps the text for the accessibility interface and
-// a buddy's mnemonic; it draws the text wrapped as LayOutText does.
+// A static text. The label keeps its text for the accessibility interface and
+// for a buddy's shortcut, and draws it as LayOutText lays it out.
 class StaticText : public QLabel {
  public:
   using QLabel::QLabel;
@@ -195,8 +195,8 @@ class StaticText : public QLabel {
     QPainter painter(this);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     QTextLayout layout;
-    LayOutText(layout, text(), Mnemonic(), style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0,
-               font(), width());
+    LayOutText(layout, text(), Mnemonic(),
+               style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0, font(), width());
     layout.draw(&painter, QPointF(0, 0));
   }
 
@@ -235,10 +235,11 @@ class GroupFrame : public QGroupBox {
     frame.rect = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
     frame.rect.setTop(frame.rect.top() + extra);
     painter.drawPrimitive(QStyle::PE_FrameGroupBox, frame);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     QTextLayout layout;
-    LayOutText(layout, title(), true, style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0, font(),
-               TitleWidth(width()));
+    LayOutText(layout, title(), true, style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0,
+               font(), TitleWidth(width()));
     layout.draw(&painter, QPointF(TitleIndent(), 0));
   }
 
@@ -246,7 +247,8 @@ class GroupFrame : public QGroupBox {
   [[nodiscard]] int TitleIndent() const {
     QStyleOptionGroupBox option;
     initStyleOption(&option);
-    return std::max(0, style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this).left());
+    return std::max(
+        0, style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this).left());
   }
   [[nodiscard]] int TitleWidth(int width) const { return width - 2 * TitleIndent(); }
 };
@@ -326,14 +328,14 @@ QtPage::~QtPage() {
 }
 
 void QtPage::Build() {
-  const int line = DialogUnitsToPixels(0, 0, 0, kFieldHeight, units_).Height();
+  const int field_height = DialogUnitsToPixels(0, 0, 0, kFieldHeight, units_).Height();
   for (const ControlTemplate& control : template_.controls) {
     QWidget* widget = MakeWidget(control);
     widget->setObjectName(QStringLiteral("control_%1").arg(control.id));
     Rect place = DialogUnitsToPixels(control.x, control.y, control.width, control.height, units_);
     if (control.kind == ControlKind::ComboBox) {
       // The template's height includes the dropped list; the closed box is as high as an edit.
-      place.bottom = place.top + std::min(place.Height(), line);
+      place.bottom = place.top + std::min(place.Height(), field_height);
     } else if (control.kind == ControlKind::Icon) {
       place.right = place.left + kIconPixels;
       place.bottom = place.top + kIconPixels;

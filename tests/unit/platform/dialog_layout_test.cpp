@@ -25,8 +25,8 @@ std::vector<LayoutBox> Page() {
   boxes[kPanel] = {LayoutRole::Other, {5, 5, 60, 185}};
   boxes[kGroup] = {LayoutRole::Group, {70, 5, 290, 80}, true, 10};
   boxes[kText] = {LayoutRole::Text, {100, 20, 280, 40}, true, 20};
-  boxes[kIcon] = {LayoutRole::Other, {75, 20, 95, 40}};      // beside the text: never in its way
-  boxes[kBelow] = {LayoutRole::Other, {100, 50, 280, 70}};   // below it in its group
+  boxes[kIcon] = {LayoutRole::Other, {75, 20, 95, 40}};     // beside the text: never in its way
+  boxes[kBelow] = {LayoutRole::Other, {100, 50, 280, 70}};  // below it in its group
   boxes[kSecond] = {LayoutRole::Group, {70, 90, 290, 140}, true, 10};
   boxes[kSecondText] = {LayoutRole::Text, {80, 105, 280, 125}, true, 20};
   boxes[kLater] = {LayoutRole::Other, {70, 165, 130, 185}};  // the foot, left and right
@@ -121,8 +121,8 @@ TEST(FitTexts, GivesLongTextsRoomWithoutCuttingOrCovering) {
       const Rect& got = layout.rects[i];
       const Rect& want = expected[i];
       EXPECT_EQ(got, want) << "box " << i << ": " << got.left << "," << got.top << "," << got.right << ","
-                           << got.bottom << " instead of " << want.left << "," << want.top << "," << want.right
-                           << "," << want.bottom;
+                           << got.bottom << " instead of " << want.left << "," << want.top << ","
+                           << want.right << "," << want.bottom;
     }
   }
 }

@@ -133,10 +133,8 @@ TEST(EnterButton, FollowsTheFocusToPushButtonsOnly) {
       marked = platform::EnterButton(page);
       page.End(platform::kIdOk);
     });
-    platform::INT_PTR result = platform::DialogBoxIndirectParam(
-        nullptr, *c.page, [](Dialog&, const platform::DialogMessage&) -> platform::INT_PTR { return platform::kTrue; },
-        nullptr);
-    EXPECT_EQ(result, platform::kIdOk);
+    const auto ignore = [](Dialog&, const platform::DialogMessage&) -> platform::INT_PTR { return platform::kTrue; };
+    EXPECT_EQ(platform::DialogBoxIndirectParam(nullptr, *c.page, ignore, nullptr), platform::kIdOk);
     EXPECT_EQ(marked, c.marked);
   }
 }
