@@ -73,7 +73,7 @@ class PageLookTest : public QObject {
       const char* name;
       QAccessible::Role role;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {kDialogLocation, kLocationCountryList, "Please indicate your location", QAccessible::ComboBox},
         {kDialogPrivacy, kPrivacyText, "Quintarbel Demo Software's Data Privacy Policy",
          QAccessible::EditableText},
@@ -81,43 +81,64 @@ class PageLookTest : public QObject {
          QAccessible::CheckBox},
         {kDialogDialOutPrefix, kDialOutPrefix, "Enter your dial-out prefix", QAccessible::EditableText},
         {kDialogContactPreferences, kContactEmail, "Email", QAccessible::CheckBox},
+        {kDialogContactPreferences, kContactMail, "Mail", QAccessible::CheckBox},
+        {kDialogContactPreferences, kContactPhone, "Phone", QAccessible::CheckBox},
+        {kDialogContactPreferences, kRentalEmail, "Email", QAccessible::CheckBox},
         {kDialogContactPreferences, kRentalMail, "Mail", QAccessible::CheckBox},
         {kDialogContactPreferences, kRentalPhone, "Phone", QAccessible::CheckBox},
         {kDialogEmailAddress, kEmailDeclinedBox, "I don't have an email address.", QAccessible::CheckBox},
-        {kDialogLaterOffers, kLaterNoReminderBox,
-         "Please do not remind me about completing installation of my product.", QAccessible::CheckBox},
-        {kDialogWelcome, kAge12OrYounger, "12 years of age or younger", QAccessible::RadioButton},
-        {kDialogWelcomeOffers, kAgeAdultForChild, "Adult installing for a child", QAccessible::RadioButton},
         {kDialogMethod, kIdcByInternet, "Send Via Internet >", QAccessible::Button},
+        {kDialogMethod, kIdcByModem, "Send Via Modem >", QAccessible::Button},
+        {kDialogMethod, kIdcByPrint, "Print Form >", QAccessible::Button},
         {kDialogPrintProblem, kIdcBack, "<< Back", QAccessible::Button},
-        {kDialogFormUsa, kFormEmail, "Email Address", QAccessible::EditableText},
-        {kDialogFormUsa, kFormCompany, "Company, Organization, or School", QAccessible::EditableText},
-        {kDialogFormUsa, kFormFirstName, "First Name (required)", QAccessible::EditableText},
-        {kDialogFormUsa, kFormLastName, "Last Name (required)", QAccessible::EditableText},
-        {kDialogFormUsa, kFormAddress, "Address (required)", QAccessible::EditableText},
-        {kDialogFormUsa, kFormAddress2, "Address", QAccessible::EditableText},
-        {kDialogFormUsa, kFormCity, "City (required)", QAccessible::EditableText},
+        {kDialogInternetProblem, kIdcRetry, "Retry", QAccessible::Button},
+    };
+    for (int dialog : {kDialogLater, kDialogLaterOffers}) {
+      rows.push_back({dialog, kLaterNoReminderBox,
+                      "Please do not remind me about completing installation of my product.",
+                      QAccessible::CheckBox});
+    }
+    for (int dialog : {kDialogWelcome, kDialogWelcomeOffers}) {
+      rows.push_back({dialog, kAge12OrYounger, "12 years of age or younger", QAccessible::RadioButton});
+      rows.push_back({dialog, kAge13OrOlder, "13 years of age or older", QAccessible::RadioButton});
+      rows.push_back({dialog, kAgeAdultForChild, "Adult installing for a child", QAccessible::RadioButton});
+    }
+    // The fields every form variant has, then each variant's own.
+    for (int dialog :
+         {kDialogFormUsa, kDialogFormCanada, kDialogFormOther, kDialogFormGermany, kDialogFormFrance}) {
+      const Row common[] = {
+          {dialog, kFormCompany, "Company, Organization, or School", QAccessible::EditableText},
+          {dialog, kFormFirstName, "First Name (required)", QAccessible::EditableText},
+          {dialog, kFormLastName, "Last Name (required)", QAccessible::EditableText},
+          {dialog, kFormAddress2, "Address", QAccessible::EditableText},
+          {dialog, kFormCity, "City (required)", QAccessible::EditableText},
+          {dialog, kFormLocation, "Location", QAccessible::EditableText},
+          {dialog, kFormPhone, "Phone Number", QAccessible::EditableText},
+          {dialog, kFormPhoneExtension, "Ext", QAccessible::EditableText},
+          {dialog, kFormGender, "My gender is", QAccessible::ComboBox},
+          {dialog, kIdOk, "Next >", QAccessible::Button},
+          {dialog, kIdcBack, "< Back", QAccessible::Button},
+          {dialog, kIdCancel, "Register Later", QAccessible::Button},
+      };
+      rows.insert(rows.end(), std::begin(common), std::end(common));
+      const bool other = dialog == kDialogFormOther;
+      rows.push_back({dialog, kFormEmail, other ? "Email Address (required)" : "Email Address",
+                      QAccessible::EditableText});
+      rows.push_back({dialog, kFormAddress, other ? "Street Address (required)" : "Address (required)",
+                      QAccessible::EditableText});
+    }
+    const Row own[] = {
         {kDialogFormUsa, kFormState, "State (required)", QAccessible::ComboBox},
         {kDialogFormUsa, kFormZipCode, "Zip Code (required)", QAccessible::EditableText},
-        {kDialogFormUsa, kFormLocation, "Location", QAccessible::EditableText},
-        {kDialogFormUsa, kFormPhone, "Phone Number", QAccessible::EditableText},
-        {kDialogFormUsa, kFormPhoneExtension, "Ext", QAccessible::EditableText},
-        {kDialogFormUsa, kFormGender, "My gender is", QAccessible::ComboBox},
-        {kDialogFormUsa, kIdOk, "Next >", QAccessible::Button},
-        {kDialogFormUsa, kIdCancel, "Register Later", QAccessible::Button},
         {kDialogFormCanada, kFormState, "Province (required)", QAccessible::ComboBox},
         {kDialogFormCanada, kFormZipCode, "Postal Code (required)", QAccessible::EditableText},
-        {kDialogFormOther, kFormEmail, "Email Address (required)", QAccessible::EditableText},
-        {kDialogFormOther, kFormAddress, "Street Address (required)", QAccessible::EditableText},
         {kDialogFormOther, kFormAddress3, "Neighborhood", QAccessible::EditableText},
         {kDialogFormOther, kFormState, "State or Province", QAccessible::EditableText},
         {kDialogFormOther, kFormZipCode, "Postal Code", QAccessible::EditableText},
-        {kDialogFormOther, kFormLocation, "Location", QAccessible::EditableText},
         {kDialogFormGermany, kFormZipCode, "Postal Code (required)", QAccessible::EditableText},
-        {kDialogFormGermany, kFormLocation, "Location", QAccessible::EditableText},
-        {kDialogFormFrance, kFormCity, "City (required)", QAccessible::EditableText},
-        {kDialogFormFrance, kFormGender, "My gender is", QAccessible::ComboBox},
+        {kDialogFormFrance, kFormZipCode, "Postal Code (required)", QAccessible::EditableText},
     };
+    rows.insert(rows.end(), std::begin(own), std::end(own));
     for (const Row& row : rows) {
       QTest::addRow("%d/%d %s", row.dialog, row.control, row.name)
           << row.dialog << row.control << QString::fromUtf8(row.name) << static_cast<int>(row.role);
