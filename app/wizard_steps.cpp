@@ -2,37 +2,51 @@
 
 #include "app/later_page.h"
 #include "app/questionnaire.h"
+#include "pages/final_offer_page.h"
+#include "pages/location_page.h"
+#include "pages/thank_you_page.h"
+#include "pages/welcome_page.h"
+#include "transmit/transmission_step.h"
+#include "userinfo/contact_preferences_page.h"
+#include "userinfo/user_info_page.h"
 
 namespace app {
 
 namespace {
 
-// FIXME: integration. The pages of these steps are not built yet; until they
-// are, their rows below have no procedure, and the driver ends the run at
-// such a step with the error of a page that cannot be shown. Wire each row
-// and closing page when its header lands:
-//   step 1  pages/welcome_page.h             pages::ShowWelcomePage(call.main_window, call.context)
-//   step 2  pages/location_page.h            pages::ShowLocationPage(call.main_window, 1, call.context)
-//   step 3  userinfo/contact_preferences_page.h
-//                                            userinfo::RunContactPreferencesPage(call.main_window, call.context)
-//   step 4  userinfo/user_info_page.h        userinfo::RunUserInfoPage(call.main_window, call.direction, call.context)
-//   step 6  transmit/transmission_step.h     transmit::TransmissionStep(call.main_window, call.direction, call.context)
-//   thank-you    pages/thank_you_page.h      pages::ShowThankYouPage(owner, context)
-//   final offer  pages/final_offer_page.h    pages::ShowFinalOfferPage(owner, context)
+std::optional<pages::PageResult> WelcomeStep(const StepCall& call) {
+  return pages::ShowWelcomePage(call.main_window, call.context);
+}
+
+std::optional<pages::PageResult> LocationStep(const StepCall& call) {
+  return pages::ShowLocationPage(call.main_window, 1, call.context);
+}
+
+std::optional<pages::PageResult> ContactPreferencesStep(const StepCall& call) {
+  return userinfo::RunContactPreferencesPage(call.main_window, call.context);
+}
+
+std::optional<pages::PageResult> UserInfoStep(const StepCall& call) {
+  return userinfo::RunUserInfoPage(call.main_window, call.direction, call.context);
+}
+
 const WizardStep kSteps[] = {
-    {"welcome and age page", {}},
-    {"location page", {}},
-    {"contact preferences page", {}},
-    {"user information form", {}},
+    {"welcome and age page", WelcomeStep},
+    {"location page", LocationStep},
+    {"contact preferences page", ContactPreferencesStep},
+    {"user information form", UserInfoStep},
     {"questionnaire library", RunQuestionnaireStep},
-    {"transmission step", {}},
+    {"transmission step",
+     [](const StepCall& call) -> std::optional<pages::PageResult> {
+       return transmit::TransmissionStep(call.main_window, call.direction, call.context);
+     }},
 };
 
 }  // namespace
 
 const WizardPages& ProgramWizard() {
-  static const WizardPages pages{kSteps, ShowLaterPage, {}, {}};
-  return pages;
+  static const WizardPages wizard{kSteps, ShowLaterPage, pages::ShowThankYouPage, pages::ShowFinalOfferPage};
+  return wizard;
 }
 
 }  // namespace app

@@ -29,6 +29,12 @@ void ApplyBackRule(platform::Dialog& page, const PageParams& params);
 // The title's %1 filled with "Product Name".
 void FormatPageTitle(platform::Dialog& page, const settings::RegistrationContext& context);
 
+// A stored flag as a button's check state: any value but 0 ticks the box, as
+// BM_SETCHECK takes the largest state a two-state button has for any larger one.
+[[nodiscard]] constexpr int CheckState(std::int32_t flag) {
+  return flag != 0 ? platform::kChecked : platform::kUnchecked;
+}
+
 // How every page answers the messages it leaves to the frame:
 //   Paint          -> PaintSideBitmap, FALSE (the default painting still runs)
 //   Destroy        -> FreeSideBitmap

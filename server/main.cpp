@@ -2,6 +2,7 @@
 //   vexa_receiver --listen 127.0.0.1:PORT --db FILE [--cert FILE --key FILE]
 //   vexa_receiver --db FILE --list          what is stored, one line per registration
 //   vexa_receiver --db FILE --stamp ID      the stamp of one registration, byte for byte
+//   vexa_receiver --db FILE --csv           every registration as a CSV table
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "server/receiver.h"
+#include "server/registration_export.h"
 #include "server/registration_store.h"
 
 namespace {
@@ -18,7 +20,8 @@ namespace {
 int Usage() {
   std::cerr << "usage: vexa_receiver --listen HOST:PORT --db FILE [--cert FILE --key FILE]\n"
                "       vexa_receiver --db FILE --list\n"
-               "       vexa_receiver --db FILE --stamp ID\n";
+               "       vexa_receiver --db FILE --stamp ID\n"
+               "       vexa_receiver --db FILE --csv\n";
   return 2;
 }
 
@@ -34,6 +37,7 @@ std::string ValueOf(const std::string& entries_key, const receiver::StoredRegist
 int main(int argc, char** argv) {
   std::string listen, database, list_stamp;
   bool list = false;
+  bool csv = false;
   receiver::ReceiverOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
@@ -44,9 +48,10 @@ int main(int argc, char** argv) {
     else if (argument == "--key" && has_value) options.key_file = argv[++i];
     else if (argument == "--stamp" && has_value) list_stamp = argv[++i];
     else if (argument == "--list") list = true;
+    else if (argument == "--csv") csv = true;
     else return Usage();
   }
-  if (database.empty() || (listen.empty() && !list && list_stamp.empty())) return Usage();
+  if (database.empty() || (listen.empty() && !list && !csv && list_stamp.empty())) return Usage();
   if (options.certificate_file.empty() != options.key_file.empty()) return Usage();
 
   std::string error;
@@ -62,6 +67,11 @@ int main(int argc, char** argv) {
                 << "Serial Number=" << ValueOf("Serial Number", stored) << '\n';
     }
     return 0;
+  }
+  if (csv) {
+    const std::string table = receiver::RegistrationsCsv(store->List());
+    std::fwrite(table.data(), 1, table.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (!list_stamp.empty()) {
     for (const auto& stored : store->List()) {

@@ -1,5 +1,5 @@
-// The customer's record as the run holds it. Its readers and writers, and the
-// country tables its derived members come from, are in userinfo/.
+// The customer's record as the run holds it. Its readers and writers are in
+// userinfo/; the country tables its derived members come from are in settings/.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,9 @@
 namespace settings {
 
 using platform::FixedText;
+
+// The record's section in the data files (and its contact defaults in the settings file).
+inline constexpr char kUserInfoSection[] = "Basic User Info (Vexa)";
 
 struct UserInfo {
   FixedText<64> user_identifier;

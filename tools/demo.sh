@@ -30,18 +30,19 @@ program="$work/program"
 root="$work/root"
 mkdir -p "$program" "$root"
 
-# The program sits beside the product's files, as a product ships it; bare
-# profile names ("cou_sta.ini", "MailFax.ini") live in the system root.
-cp build/app/vexa-register build/app/vexa-register-tour "$program/"
-cp demo/vexa32.ini demo/privacy.txt demo/side.bmp demo/offer.bmp "$program/"
-cp build/libs/wirex/libwirex.so "$program/"
+# The product's folder, as a product ships it: its files, and links to the
+# program and the libraries it names (the program runs from the folder of the
+# link it was started by). Its "cou_sta.ini" and "MailFax.ini" are read there
+# while the system root has none of its own.
+ln -s "$source_tree/build/app/vexa-register" "$source_tree/build/app/vexa-register-tour" "$program/"
+cp demo/vexa32.ini demo/privacy.txt demo/side.bmp demo/offer.bmp demo/cou_sta.ini demo/MailFax.ini "$program/"
+ln -s "$source_tree/build/libs/wirex/libwirex.so" "$program/"
 questionnaire=$(find build/libs/questionnaire -maxdepth 1 -name '*.so' 2>/dev/null | head -n 1 || true)
 if [ -n "$questionnaire" ]; then
-  cp "$questionnaire" "$program/libquestionnaire.so"
+  ln -s "$source_tree/$questionnaire" "$program/libquestionnaire.so"
 else
   echo "(the sample questionnaire library is not built yet: the wizard passes its step)"
 fi
-cp demo/cou_sta.ini demo/MailFax.ini "$root/"
 
 echo "== the demo receiver"
 receiver_pid=

@@ -54,6 +54,12 @@ def sampled(shape):
     return pixel
 
 
+def scaled(shape, size):
+    """The shape, drawn on a 32-unit square, stretched to size x size pixels."""
+    unit = 32.0 / size
+    return lambda x, y: shape(x * unit, y * unit)
+
+
 def inside_rect(x, y, l, t, r, b):
     return l <= x < r and t <= y < b
 
@@ -148,6 +154,7 @@ def information(x, y):
 
 
 ICONS = {201: printed_form, 202: modem, 203: globe, 646: bullet, 660: information}
+APPLICATION_ICON_SIZES = (32, 48, 64, 128, 256)
 
 # A 5 x 7 pixel face for the few letters the demo pictures spell.
 GLYPHS = {
@@ -257,6 +264,10 @@ def main():
     args = [int(a) for a in sys.argv[1:5]] or [163, 366, 360, 260]
     for icon, shape in ICONS.items():
         png("resources/icons/icon_%d.png" % icon, 32, 32, sampled(shape))
+    # The desktop's menu icon in the theme's sizes: the program's own icon.
+    for size in APPLICATION_ICON_SIZES:
+        png("resources/icons/application/%dx%d.png" % (size, size), size, size,
+            sampled(scaled(ICONS[201], size)))
     side_bitmap("demo/side.bmp", args[0], args[1])
     offer_picture("demo/offer.bmp", args[2], args[3])
 

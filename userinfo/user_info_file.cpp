@@ -5,12 +5,17 @@
 #include "platform/base/ascii_case.h"
 #include "platform/base/win_types.h"
 #include "platform/files/paths.h"
+#include "settings/country_tables.h"
 #include "settings/profile_fields.h"
-#include "userinfo/country_tables.h"
 
 namespace userinfo {
 namespace {
 
+using settings::AbbreviationAfterBar;
+using settings::DefaultCountryFromLanguage;
+using settings::FindNameByAbbreviation;
+using settings::FindNameBySelector;
+using settings::kCountriesSection;
 using settings::SourceKind;
 using settings::UserInfo;
 

@@ -9,7 +9,7 @@
 
 namespace userinfo {
 
-inline constexpr char kUserInfoSection[] = "Basic User Info (Vexa)";
+using settings::kUserInfoSection;
 
 // The seven contact and sharing flags from the settings file; absent keys keep
 // the members' values.

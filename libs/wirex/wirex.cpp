@@ -49,6 +49,8 @@ long TotalTimeoutSeconds() {
   return seconds;
 }
 
+long LeadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
 struct Exchange {
   WirexStatusCallback callback = nullptr;
   const char* stage = nullptr;
@@ -208,7 +210,15 @@ int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const
   }
   CopyText(exchange.status_line, status_text);
   CopyText(exchange.first_reply_line, reply_text);
-  exchange.Report(kDone);
+  // A refusal is the last text, so that a caller showing the last one shows why.
+  std::string last = kDone;
+  if (LeadingNumber(exchange.status_line) >= 400) {
+    last = exchange.status_line;
+  } else if (LeadingNumber(exchange.first_reply_line) >= 400) {
+    last = exchange.first_reply_line;
+  }
+  last.resize(std::min<std::size_t>(last.size(), WIREX_TEXT_CAPACITY - 1));
+  exchange.Report(last.c_str());
   return 0;
 }
 

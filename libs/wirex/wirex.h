@@ -42,7 +42,9 @@ extern "C" {
  * short text ("Resolving the server name.", "Connecting to the server.",
  * "Sending the registration.", "Waiting for the server's reply.",
  * "Receiving the server's reply.", "Registration sent.", or the failure's
- * "<number> <description>"), and again about four times a second
+ * "<number> <description>"; when the server refused the registration, its
+ * status line or reply line instead of "Registration sent."), and again about
+ * four times a second
  * with the current text so the caller can keep its window alive. The text is at
  * most 255 characters, may be NULL, and lives only for the call: copy it. The
  * callback must not call WirexTransmit again. */

@@ -24,6 +24,7 @@ inline constexpr LONG kErrorPathNotFound = 3;
 inline constexpr LONG kErrorAccessDenied = 5;
 inline constexpr LONG kErrorInvalidHandle = 6;
 inline constexpr LONG kErrorNotEnoughMemory = 8;
+inline constexpr LONG kErrorInvalidData = 13;
 inline constexpr LONG kErrorInvalidParameter = 87;
 inline constexpr LONG kErrorDiskFull = 112;
 inline constexpr LONG kErrorInvalidName = 123;

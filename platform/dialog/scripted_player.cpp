@@ -1,7 +1,6 @@
 #include "platform/dialog/scripted_player.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "platform/base/fixed_text.h"
@@ -35,6 +34,9 @@ class ScriptedDialog : public Dialog {
     std::size_t limit = kDefaultEditLimit;
     Image canvas;
     bool painted = false;
+    std::optional<Colour> text_colour;
+    bool underline = false;
+    int icon = 0;
   };
 
   ScriptedDialog(ScriptedPlayer& player, const DialogTemplate& source, DialogProc proc)
@@ -163,7 +165,7 @@ class ScriptedDialog : public Dialog {
     if (HasControl(id)) MoveFocus(id);
   }
   int FocusedControl() const override { return focus_; }
-  void SetTimer(int timer_id, unsigned) override { timers_.insert(timer_id); }
+  void SetTimer(int timer_id, unsigned milliseconds) override { timers_[timer_id] = milliseconds; }
   void KillTimer(int timer_id) override { timers_.erase(timer_id); }
   void End(INT_PTR result) override {
     if (ended_) return;
@@ -198,9 +200,15 @@ class ScriptedDialog : public Dialog {
     }
   }
   void Invalidate(int) override {}
-  void SetTextColour(int, Colour) override {}
-  void SetUnderline(int, bool) override {}
-  void SetIcon(int, int) override {}
+  void SetTextColour(int id, Colour colour) override {
+    if (Control* control = Find(id)) control->text_colour = colour;
+  }
+  void SetUnderline(int id, bool underline) override {
+    if (Control* control = Find(id)) control->underline = underline;
+  }
+  void SetIcon(int id, int icon_id) override {
+    if (Control* control = Find(id)) control->icon = icon_id;
+  }
 
   // What the user does ----------------------------------------------------
   bool Usable(int id, const std::string& step) {
@@ -291,12 +299,18 @@ class ScriptedDialog : public Dialog {
   }
 
   PageSnapshot Snapshot() const {
-    PageSnapshot snapshot{title_, visible_, focus_, {}};
+    PageSnapshot snapshot{title_, visible_, enabled_, focus_, selected_all_, dropped_, timers_, {}};
     for (const Control& control : controls_) {
       if (control.source->id == kNoId) continue;
-      snapshot.controls[control.source->id] = {GetText(control.source->id, std::string::npos), control.visible,
-                                               control.enabled, control.check, control.list.Items(),
-                                               control.list.Selection()};
+      snapshot.controls[control.source->id] = {GetText(control.source->id, std::string::npos),
+                                               control.visible,
+                                               control.enabled,
+                                               control.check,
+                                               control.list.Items(),
+                                               control.list.Selection(),
+                                               control.text_colour,
+                                               control.underline,
+                                               control.icon};
     }
     return snapshot;
   }
@@ -340,7 +354,7 @@ class ScriptedDialog : public Dialog {
   int focus_ = 0;
   int dropped_ = 0;
   int selected_all_ = 0;
-  std::set<int> timers_;
+  std::map<int, unsigned> timers_;
   bool ended_ = false;
   INT_PTR result_ = 0;
 };

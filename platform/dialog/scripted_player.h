@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +24,19 @@ struct ControlSnapshot {
   int check = 0;
   std::vector<std::string> items;
   int selection = kComboError;
+  std::optional<Colour> text_colour;  // set by the page; none: the default colour
+  bool underline = false;
+  int icon = 0;  // an image the page gave the control
 };
 
 struct PageSnapshot {
   std::string title;
   bool visible = false;
+  bool enabled = false;
   int focus = 0;
+  int selected_all = 0;  // the control whose whole text was selected last
+  int dropped = 0;       // the drop-down list shown open
+  std::map<int, unsigned> timers;  // timer id -> milliseconds
   std::map<int, ControlSnapshot> controls;
   // The state of control `id`; an empty state for an id the page lacks.
   [[nodiscard]] const ControlSnapshot& operator[](int id) const;

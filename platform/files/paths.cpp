@@ -1,5 +1,6 @@
 #include "platform/files/paths.h"
 
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,18 +136,45 @@ BOOL SetCurrentDirectoryA(const char* path) {
   return kTrue;
 }
 
-DWORD GetModuleFileNameA(char* buffer, DWORD size) {
+namespace {
+
+// The path exec was given, made absolute before anything changes the current
+// directory. A shell that found the program through PATH passes the full path it found.
+const std::string kStartedPath = [] {
+  const auto started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  return started != nullptr ? FullPath(started) : std::string();
+}();
+
+bool SameFile(const char* first, const char* second) {
+  struct stat a {}, b {};
+  return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
   char path[PATH_MAX];
   const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0 || buffer == nullptr || size == 0) {
+  return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+}
+
+std::string ProgramPathStartedAs(std::string_view started, const std::string& executable) {
+  const std::string full = FullPath(started);
+  if (!full.empty() && SameFile(full.c_str(), executable.c_str())) return full;
+  return executable;
+}
+
+DWORD GetModuleFileNameA(char* buffer, DWORD size) {
+  static const std::string program = ProgramPathStartedAs(kStartedPath, ExecutablePath());
+  if (program.empty() || buffer == nullptr || size == 0) {
     SetLastError(kErrorFileNotFound);
     return 0;
   }
   // Like Windows: a path that does not fit is cut and the size is returned.
-  const std::size_t copied = std::min<std::size_t>(static_cast<std::size_t>(length), size - 1);
-  std::memcpy(buffer, path, copied);
+  const std::size_t copied = std::min<std::size_t>(program.size(), size - 1);
+  std::memcpy(buffer, program.data(), copied);
   buffer[copied] = '\0';
-  if (copied < static_cast<std::size_t>(length)) {
+  if (copied < program.size()) {
     SetLastError(122);  // ERROR_INSUFFICIENT_BUFFER
     return size;
   }

@@ -33,8 +33,21 @@ BOOL DeleteFileA(const char* path);
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer);
 BOOL SetCurrentDirectoryA(const char* path);
 
-// The running program's own path (GetModuleFileNameA with no module).
+// The running program's own path (GetModuleFileNameA with no module): the
+// path it was started by, symbolic links kept, so that a link to the installed
+// program beside a product's settings file runs it from the product's folder.
+// When that path no longer names the running executable (it was started from
+// a descriptor, or the file was replaced since), the executable's real path.
 DWORD GetModuleFileNameA(char* buffer, DWORD size);
+
+// The running executable's real path, links resolved: where the programs and
+// libraries installed with it are, whatever folder it was started from.
+[[nodiscard]] std::string ExecutablePath();
+
+// `started` made absolute when it names the same file as `executable`, else
+// `executable`. Never a search of PATH, and never argv[0], which the caller
+// chooses freely: `started` is the path exec was given.
+[[nodiscard]] std::string ProgramPathStartedAs(std::string_view started, const std::string& executable);
 
 // Copies `text` into a C buffer as the Win32 calls do: the length copied, or the
 // size needed (terminator included) when it does not fit.

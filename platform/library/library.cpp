@@ -1,7 +1,7 @@
 #include "platform/library/library.h"
 
 #include <dlfcn.h>
-
+#include <link.h>
 
 #include "platform/base/ascii_case.h"
 #include "platform/base/last_error.h"
@@ -65,6 +65,23 @@ BOOL FreeLibrary(HMODULE module) {
     return kFalse;
   }
   return kTrue;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
+  link_map* map = nullptr;
+  if (module == nullptr || ::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr ||
+      map->l_name == nullptr || map->l_name[0] != '/') {
+    SetLastError(kErrorModNotFound);
+    return 0;
+  }
+  return CopyOut(map->l_name, buffer, size);
+}
+
+bool InternetClientPresent() {
+  HMODULE client = ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_LOCAL);
+  if (client == nullptr) return false;
+  ::dlclose(client);
+  return true;
 }
 
 }  // namespace platform

@@ -18,6 +18,15 @@ HMODULE LoadLibraryA(const char* name);
 FARPROC GetProcAddress(HMODULE module, const char* name);
 BOOL FreeLibrary(HMODULE module);
 
+// The full path of the file a loaded library came from, as GetModuleFileNameA
+// gives it for a module: the length copied, the size needed when it does not fit,
+// 0 for a module that is not loaded.
+DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
+
+// Whether the system's Internet client library (the part that WININET.DLL is on
+// Windows) can be loaded.
+[[nodiscard]] bool InternetClientPresent();
+
 // The file name the ".dll" rule tries after `name` itself: "Wirex.dll" -> "libwirex.so".
 [[nodiscard]] std::string SharedObjectName(const std::string& name);
 

@@ -95,11 +95,22 @@ std::string ResolveProfilePath(const char* file) {
   return FullPath(file);
 }
 
+namespace {
+
+std::shared_ptr<const ProfileDocument> LoadProfileForReading(const char* file) {
+  const std::string path = ResolveProfilePath(file);
+  if (path.empty()) return nullptr;
+  auto document = LoadProfileFile(path);
+  if (document == nullptr && std::strchr(file, '/') == nullptr) document = LoadProfileFile(FullPath(file));
+  return document;
+}
+
+}  // namespace
+
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
                                char* buffer, DWORD size, const char* file) {
   if (buffer == nullptr || size == 0) return 0;
-  const std::string path = ResolveProfilePath(file);
-  const auto document = path.empty() ? nullptr : LoadProfileFile(path);
+  const auto document = LoadProfileForReading(file);
 
   if (section == nullptr || key == nullptr) {
     if (document == nullptr) {

@@ -1,6 +1,6 @@
 // The Win32 profile calls, with their signatures and answers. Files are found
-// as Windows finds them (a bare name lives in the system root), read through
-// the profile cache and written whole and at once.
+// as Windows finds them (a bare name lives in the system root; see
+// ResolveProfilePath), read through the profile cache and written whole and at once.
 #pragma once
 
 #include <string>
@@ -25,7 +25,10 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT default_val
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* file);
 
-// The file a profile name refers to: a name without "/" lives in the system root.
+// The file a profile name refers to: a name without "/" lives in the system
+// root. Reading such a name that the root lacks falls back to the current
+// directory, the program's folder, where a product installed once for every
+// user ships the files it names bare; writes always go to the root.
 [[nodiscard]] std::string ResolveProfilePath(const char* file);
 
 }  // namespace platform

@@ -30,6 +30,11 @@ struct SystemOverrides {
   std::optional<OsVersionInfo> windows_version;
   std::optional<bool> administrator;
   std::optional<std::string> command_line;  // what GetCommandLineA gives
+  // The program that opens a document or link for ShellExecuteA, instead of "xdg-open".
+  std::optional<std::string> opener;
+  // Where the program's own helper programs are found instead of beside the
+  // running executable (tests point it at the build tree).
+  std::optional<std::string> program_directory;
 };
 void SetSystemOverrides(const SystemOverrides& overrides);
 [[nodiscard]] const SystemOverrides& CurrentSystemOverrides();

@@ -109,6 +109,14 @@ void FakeHttpServer::Handle(int connection) {
       }
       break;
     }
+    case FakeBehaviour::Garbage: {
+      static const char kNoise[] = "\x16\x03\x01\x00\x02\x02\x28\xff\xfe no HTTP here\r\n\r\n";
+      SendAll(connection, std::string(kNoise, sizeof kNoise - 1));
+      break;
+    }
+    case FakeBehaviour::Silent:
+      while (!stopping_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      break;
     case FakeBehaviour::Reset: {
       linger abortive{1, 0};
       setsockopt(connection, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);

@@ -1,6 +1,7 @@
 // A deliberately misbehaving HTTP server on loopback for the posting library's
 // failure tests: it answers 500, dribbles one byte a second, resets the
-// connection, or answers 200 (to stand in for a proxy).
+// connection, answers 200 (to stand in for a proxy), answers bytes that are not
+// HTTP, or never answers at all.
 #pragma once
 
 #include <atomic>
@@ -11,7 +12,7 @@
 
 namespace e2e {
 
-enum class FakeBehaviour { Answer500, OneBytePerSecond, Reset, Answer200 };
+enum class FakeBehaviour { Answer500, OneBytePerSecond, Reset, Answer200, Garbage, Silent };
 
 class FakeHttpServer {
  public:

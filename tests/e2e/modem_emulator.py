@@ -18,6 +18,8 @@ Scenarios change one thing each:
   slow-connect  CONNECT comes only after --connect-delay seconds
   refuse        the host refuses the logon
   drop          the carrier drops after --drop-after bytes of the transfer
+  stall         after --drop-after bytes of the transfer the line stays up but
+                nothing more is ever answered (a modem hanging mid-call)
   clip-first-block  the first 64 bytes of the first block never reach rx, as when a
                 receiver clears its input just after asking for the block
   nohangup      after the transfer the modem ignores "+++" and ATH0
@@ -307,6 +309,18 @@ class Modem:
         self.state = "online"
         self.transfer(size=int(parts[2]), crc=parts[3] == "XMODEM-1K")
 
+    def stall(self):
+        # The line stays open; whatever arrives is swallowed, nothing is answered.
+        while True:
+            ready, _, _ = select.select([self.line.fd], [], [], 1.0)
+            if ready:
+                try:
+                    data = os.read(self.line.fd, 256)
+                except OSError:
+                    data = b""
+                if not data:
+                    time.sleep(0.1)
+
     def transfer(self, size, crc):
         rx_master, rx_slave = pty.openpty()
         tty.setraw(rx_slave)
@@ -346,6 +360,10 @@ class Modem:
                     data = b""
                 if data:
                     relayed += len(data)
+                    if self.scenario == "stall" and relayed >= self.args.drop_after:
+                        self.log(f"stalling after {relayed} bytes")
+                        receiver.kill()
+                        self.stall()
                     if self.scenario == "drop" and relayed >= self.args.drop_after:
                         self.log(f"dropping the carrier after {relayed} bytes")
                         receiver.kill()

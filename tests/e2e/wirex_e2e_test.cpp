@@ -138,6 +138,7 @@ TEST_F(WirexTest, PostOverHttpArrivesByteForByte) {
     position = std::find(position, status_texts.end(), stage);
     EXPECT_NE(position, status_texts.end()) << stage;
   }
+  EXPECT_EQ(status_texts.back(), "Registration sent.");
 }
 
 TEST_F(WirexTest, PostOverHttpsArrivesByteForByte) {
@@ -191,6 +192,9 @@ TEST_F(WirexTest, RefusedRegistrationGivesTheServersAnswer) {
   EXPECT_EQ(outcome.status, "400 Bad Request");
   EXPECT_EQ(outcome.reply, "400 missing User Identification");
   EXPECT_TRUE(Stored().empty());
+  // The last text says why, not that the registration was sent.
+  ASSERT_FALSE(status_texts.empty());
+  EXPECT_EQ(status_texts.back(), "400 Bad Request");
 }
 
 TEST_F(WirexTest, UnknownPathGives404) {
@@ -208,6 +212,8 @@ TEST_F(WirexTest, ServerErrorGivesStatusAndReply) {
   EXPECT_EQ(outcome.result, 0);
   EXPECT_EQ(outcome.status, "500 Internal Server Error");
   EXPECT_EQ(outcome.reply, "500 database down");
+  ASSERT_FALSE(status_texts.empty());
+  EXPECT_EQ(status_texts.back(), "500 Internal Server Error");
 }
 
 TEST_F(WirexTest, NetworkFailuresGiveAccessErrorsWithinTheTimeOut) {

@@ -8,10 +8,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/e2e_support.h"
 
@@ -133,6 +136,45 @@ TEST_F(ProgramRunTest, WithoutASettingsFileTheProgramEndsWith255BeforeAnyWindow)
   auto tour = StartTour("message | ok\n653 | close\n116 | close\n670 | click 1\n113 | click 1\n673 | click 1\n");
   ASSERT_EQ(tour->Wait(60s), std::optional<int>(0));
   EXPECT_TRUE(fs::exists(DataFile()));
+}
+
+// Installed once, the program runs for a product from a link to it beside the
+// product's settings file: its own path is the path it was started by, as
+// given to exec (found through PATH or not), never argv[0], which the caller
+// chooses freely.
+TEST_F(ProgramRunTest, ALinkBesideAProductsSettingsRunsTheInstalledProgramThere) {
+  const fs::path installed = fs::path(temp_.path()) / "installed";
+  fs::create_directories(installed);
+  for (const char* program : {"vexa-register", "vexa-register-tour"}) {
+    fs::rename(program_ / program, installed / program);
+    fs::create_symlink(installed / program, program_ / program);
+  }
+  const fs::path answers = fs::path(temp_.path()) / "answers.txt";
+  Write(answers, kLeaveByRegisterLater);
+  struct Row {
+    const char* name;
+    std::vector<std::string> command;
+    std::optional<std::string> path;
+    int exit_code;
+  } rows[] = {
+      {"by_the_link", {(program_ / "vexa-register-tour").string()}, std::nullopt, 0},
+      {"through_path", {"vexa-register-tour"}, program_.string(), 0},
+      {"argv0_names_the_link",
+       {"bash", "-c", "exec -a \"$0\" \"$1\" \"${@:2}\"", (program_ / "vexa-register-tour").string(),
+        (installed / "vexa-register-tour").string()},
+       std::nullopt, 255},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(root_ / "QHSTORE");
+    fs::remove_all(pictures_);
+    e2e::ScopedEnvironment path("PATH", row.path ? *row.path : std::string(std::getenv("PATH")));
+    std::vector<std::string> command = row.command;
+    command.insert(command.end(), {answers.string(), pictures_.string()});
+    e2e::ChildProcess tour(command);
+    ASSERT_EQ(tour.Wait(60s), std::optional<int>(row.exit_code));
+    EXPECT_EQ(fs::exists(DataFile()), row.exit_code == 0);
+  }
 }
 
 TEST_F(ProgramRunTest, ASecondStartBringsTheFirstCopysModalWindowToTheFrontAndChangesNothing) {

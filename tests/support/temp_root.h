@@ -24,7 +24,21 @@ class TempRoot {
   platform::SystemOverrides previous_;
 };
 
+// Makes `path` the current directory for its lifetime, then returns to the previous one.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& path);
+  ~WorkingDirectory();
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 void WriteFile(const std::string& path, std::string_view bytes);
+// A file its owner may run.
+void WriteScript(const std::string& path, std::string_view text);
 
 // A string literal with its embedded zeros.
 template <std::size_t N>

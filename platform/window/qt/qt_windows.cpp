@@ -1,24 +1,28 @@
 #include "platform/window/qt/qt_windows.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/files/temp_files.h"
 
@@ -27,6 +31,8 @@ namespace platform {
 namespace {
 
 constexpr int kReplyMilliseconds = 3000;
+// How long a running copy waits for a request that connected, its window frozen meanwhile.
+constexpr int kRequestMilliseconds = 500;
 constexpr char kRaiseRequest[] = "raise\n";
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -52,13 +58,73 @@ std::string SocketDirectory() {
 }
 
 // Only a process of the same user may ask, or answer.
-bool SameUser(const QLocalSocket& socket) {
+bool SameUser(int descriptor) {
   struct ucred peer {};
   socklen_t size = sizeof peer;
-  const int descriptor = static_cast<int>(socket.socketDescriptor());
-  return descriptor >= 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-         peer.uid == ::getuid();
+  return ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
+
+// A plain local socket: the single-copy exchange is two short lines, and Qt's
+// network module would cost every start its libraries.
+class LocalSocket {
+ public:
+  LocalSocket() : descriptor_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+  explicit LocalSocket(int descriptor) : descriptor_(descriptor) {}
+  ~LocalSocket() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  LocalSocket(const LocalSocket&) = delete;
+  LocalSocket& operator=(const LocalSocket&) = delete;
+
+  [[nodiscard]] int get() const { return descriptor_; }
+  [[nodiscard]] int Release() { return std::exchange(descriptor_, -1); }
+
+  // False when the path does not fit a socket address.
+  static bool Address(const std::string& path, sockaddr_un& address) {
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+  }
+
+  bool Connect(const std::string& path) {
+    sockaddr_un address;
+    return descriptor_ >= 0 && Address(path, address) &&
+           ::connect(descriptor_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+
+  bool WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t written = ::send(descriptor_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+  }
+
+  // One line of at most `limit` bytes, its end included, or what came before
+  // the peer closed, went quiet for the time-out or passed the limit.
+  std::string ReadLine(std::size_t limit, int milliseconds) {
+    std::string line;
+    while (line.size() < limit && (line.empty() || line.back() != '\n')) {
+      pollfd wait{descriptor_, POLLIN, 0};
+      const int ready = ::poll(&wait, 1, milliseconds);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready <= 0) break;
+      char c;
+      const ssize_t got = ::recv(descriptor_, &c, 1, 0);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      line.push_back(c);
+    }
+    return line;
+  }
+
+ private:
+  int descriptor_;
+};
 
 class QtMainWindow : public QWidget, public Window {
  public:
@@ -124,36 +190,43 @@ class QtMainWindow : public QWidget, public Window {
 
 struct QtWindowBackend::State {
   QPointer<QEventLoop> loop;
-  QLocalServer* server = nullptr;
+  QSocketNotifier* listener = nullptr;
+  std::string socket_path;
   QPointer<QWidget> main_window;
   int raised = 0;
 
   void Listen(const std::string& path) {
-    if (path.empty() || server != nullptr) return;
-    server = new QLocalServer();
-    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (path.empty() || listener != nullptr) return;
+    LocalSocket server;
+    sockaddr_un address;
+    if (server.get() < 0 || !LocalSocket::Address(path, address)) return;
     // A socket left by a copy that ended without closing it answers no one.
-    QLocalServer::removeServer(ToQt(path));
-    if (!server->listen(ToQt(path))) {
-      delete server;
-      server = nullptr;
+    ::unlink(path.c_str());
+    if (::bind(server.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
+    ::chmod(path.c_str(), 0600);
+    if (::listen(server.get(), 4) != 0) {
+      ::unlink(path.c_str());
       return;
     }
-    QObject::connect(server, &QLocalServer::newConnection, server, [this] {
-      while (QLocalSocket* client = server->nextPendingConnection()) {
-        QObject::connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        if (!SameUser(*client)) {
-          client->disconnectFromServer();
-          continue;
-        }
-        QObject::connect(client, &QLocalSocket::readyRead, client, [this, client] {
-          if (!client->canReadLine()) return;
-          if (client->readLine(64) == kRaiseRequest) client->write(Raise().toUtf8() + '\n');
-          client->flush();
-          client->disconnectFromServer();
-        });
-      }
-    });
+    socket_path = path;
+    listener = new QSocketNotifier(server.Release(), QSocketNotifier::Read);
+    QObject::connect(listener, &QSocketNotifier::activated, listener, [this] { Answer(); });
+  }
+
+  void StopListening() {
+    if (listener == nullptr) return;
+    const int descriptor = static_cast<int>(listener->socket());
+    delete listener;
+    listener = nullptr;
+    ::close(descriptor);
+    ::unlink(socket_path.c_str());
+  }
+
+  // One request at a time; only this user's copies get an answer.
+  void Answer() {
+    LocalSocket client(::accept4(static_cast<int>(listener->socket()), nullptr, nullptr, SOCK_CLOEXEC));
+    if (client.get() < 0 || !SameUser(client.get())) return;
+    if (client.ReadLine(64, kRequestMilliseconds) == kRaiseRequest) (void)client.WriteAll(Raise().toStdString() + '\n');
   }
 
   // The last active popup: the topmost modal window, else the main window.
@@ -197,7 +270,7 @@ QtWindowBackend::QtWindowBackend() : state_(std::make_unique<State>()), previous
 
 QtWindowBackend::~QtWindowBackend() {
   FreeDestroyedWindows();
-  delete state_->server;
+  state_->StopListening();
   SetWindowBackend(previous_);
 }
 
@@ -234,15 +307,13 @@ Rect QtWindowBackend::DesktopClientRect() const {
 bool QtWindowBackend::RaiseRunningCopy(std::string_view class_name, std::string_view title) {
   const std::string path = SingleCopySocketPath(class_name, title);
   if (path.empty()) return false;
-  QLocalSocket socket;
-  socket.connectToServer(ToQt(path));
-  if (!socket.waitForConnected(kReplyMilliseconds) || !SameUser(socket)) return false;
-  socket.write(kRaiseRequest);
-  socket.flush();
-  QByteArray raised;
-  while (!raised.endsWith('\n') && socket.waitForReadyRead(kReplyMilliseconds)) raised += socket.readAll();
+  LocalSocket socket;
+  if (!socket.Connect(path) || !SameUser(socket.get())) return false;
+  (void)socket.WriteAll(kRaiseRequest);
+  std::string raised = socket.ReadLine(256, kReplyMilliseconds);
+  while (!raised.empty() && (raised.back() == '\n' || raised.back() == '\r')) raised.pop_back();
   std::fprintf(stderr, "another copy of this program is running; it was asked to bring %s to the front\n",
-               raised.isEmpty() ? "its active window" : raised.trimmed().constData());
+               raised.empty() ? "its active window" : raised.c_str());
   return true;
 }
 

@@ -62,6 +62,44 @@ TEST(Paths, ExistenceTestAsTheProgramUsesIt) {
   EXPECT_FALSE(FileExists(deep.c_str()));
 }
 
+// The program's own path is the one it was started by only while that path
+// names the running file: a link beside a product's settings file counts, a
+// path to anything else (argv[0] can be anything) does not.
+TEST(Paths, ProgramPathStartedAsKeepsLinksToTheRunningFileOnly) {
+  TempRoot root;
+  const std::string executable = root.File("install/vexa-register");
+  const std::string other = root.File("install/other-program");
+  testing_support::WriteFile(executable, "program");
+  testing_support::WriteFile(other, "other");
+  const std::string product = root.File("product/vexa32.ini");
+  testing_support::WriteFile(product, "");
+  const std::string link = root.path() + "/product/vexa-register";
+  const std::string wrong_link = root.path() + "/product/wrong";
+  ASSERT_EQ(::symlink(executable.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::symlink(other.c_str(), wrong_link.c_str()), 0);
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(::chdir(root.path().c_str()), 0);
+  struct Row {
+    const char* name;
+    std::string started;
+    std::string expected;
+  } rows[] = {
+      {"link_beside_settings", link, link},
+      {"relative_link", "product/../product/vexa-register", link},
+      {"the_file_itself", executable, executable},
+      {"link_to_another_file", wrong_link, executable},
+      {"another_file", other, executable},
+      {"missing", root.path() + "/product/absent", executable},
+      {"empty", "", executable},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ProgramPathStartedAs(row.started, executable), row.expected);
+  }
+  ASSERT_EQ(::chdir(cwd), 0);
+}
+
 TEST(TempFiles, NewFileIsEmptyPrivateAndNamedWithPrefix) {
   TempRoot root;
   ASSERT_EQ(::setenv("TMPDIR", root.path().c_str(), 1), 0);

@@ -1,5 +1,6 @@
 // Reading profile files: the answers Windows gives, case by case.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@ namespace {
 
 using platform::DWORD;
 using testing_support::Bytes;
+using testing_support::ReadFile;
 using testing_support::TempRoot;
 using testing_support::WriteFile;
 
@@ -140,6 +142,30 @@ TEST(ProfileFiles, BareNameIsLookedUpInSystemRoot) {
                                                "cou_sta.ini"),
             13u);
   EXPECT_STREQ(buffer, "United States");
+}
+
+// A product installed once for every user ships its bare-named files in its
+// own folder: they are read there while the user's root has none of its own,
+// and writes still go to the root.
+TEST(ProfileFiles, BareNameMissingFromTheRootIsReadFromTheProgramFolder) {
+  TempRoot root;
+  const std::string folder = root.File("product/");
+  WriteFile(folder + "cou_sta.ini", "[countries]\nUSA=From the product\n");
+  WriteFile(folder + "shared.ini", "[s]\nk=product\n");
+  WriteFile(root.File("shared.ini"), "[s]\nother=root\n");
+  char cwd[4096];
+  ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  char buffer[32];
+  platform::GetPrivateProfileStringA("countries", "USA", "", buffer, sizeof buffer, "cou_sta.ini");
+  EXPECT_STREQ(buffer, "From the product");
+  // The root's file wins as a whole, even without the key.
+  platform::GetPrivateProfileStringA("s", "k", "none", buffer, sizeof buffer, "shared.ini");
+  EXPECT_STREQ(buffer, "none");
+  EXPECT_TRUE(platform::WritePrivateProfileStringA("countries", "CAN", "Canada", "cou_sta.ini"));
+  EXPECT_EQ(ReadFile(folder + "cou_sta.ini"), "[countries]\nUSA=From the product\n");
+  EXPECT_EQ(ReadFile(root.File("cou_sta.ini")), "[countries]\r\nCAN=Canada\r\n");
+  ASSERT_EQ(::chdir(cwd), 0);
 }
 
 TEST(ProfileFiles, MissingOrEmptyFileNameGivesDefault) {

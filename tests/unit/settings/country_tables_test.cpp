@@ -1,4 +1,4 @@
-#include "userinfo/country_tables.h"
+#include "settings/country_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,7 @@ class CountryTablesTest : public ::testing::Test {
 struct ComboLog {
   std::vector<std::string> events;
   void Fill(const char* section) {
-    userinfo::FillLocationCombo(
+    settings::FillLocationCombo(
         section, [&] { events.emplace_back("reset"); },
         [&](const char* key) { events.emplace_back(key); });
   }
@@ -94,14 +94,14 @@ TEST_F(CountryTablesTest, LookupAbbreviation) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     FixedText<8> abbreviation("old");
-    userinfo::LookupAbbreviation(row.section, row.display_name, abbreviation);
+    settings::LookupAbbreviation(row.section, row.display_name, abbreviation);
     EXPECT_EQ(abbreviation, row.expected);
   }
   FixedText<3> narrow("x");
-  userinfo::LookupAbbreviation("CAN", "British Columbia", narrow);
+  settings::LookupAbbreviation("CAN", "British Columbia", narrow);
   EXPECT_EQ(narrow, "BC");
   FixedText<2> narrower("x");
-  userinfo::LookupAbbreviation("countries", "Canada", narrower);
+  settings::LookupAbbreviation("countries", "Canada", narrower);
   EXPECT_EQ(narrower, "C");
 }
 
@@ -125,30 +125,30 @@ TEST_F(CountryTablesTest, ReverseLookupsDifferInCaseAndSectionChoice) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     FixedText<64> by_abbreviation("old");
-    userinfo::FindNameByAbbreviation(row.section, row.abbreviation, by_abbreviation);
+    settings::FindNameByAbbreviation(row.section, row.abbreviation, by_abbreviation);
     EXPECT_EQ(by_abbreviation, row.by_abbreviation);
     FixedText<64> by_selector("old");
-    userinfo::FindNameBySelector(row.selector, row.abbreviation, by_selector);
+    settings::FindNameBySelector(row.selector, row.abbreviation, by_selector);
     EXPECT_EQ(by_selector, row.by_selector);
   }
 }
 
 TEST_F(CountryTablesTest, SelectorLookupKnowsThreeSectionsAndNeverCutsAName) {
   FixedText<64> output("old");
-  userinfo::FindNameBySelector(3, "LONG", output);
+  settings::FindNameBySelector(3, "LONG", output);
   EXPECT_EQ(output, "old");
-  userinfo::FindNameBySelector(-1, "USA", output);
+  settings::FindNameBySelector(-1, "USA", output);
   EXPECT_EQ(output, "old");
 
   FixedText<8> narrow("old");
-  userinfo::FindNameBySelector(0, "CAN", narrow);  // "Canada" fits 8
+  settings::FindNameBySelector(0, "CAN", narrow);  // "Canada" fits 8
   EXPECT_EQ(narrow, "Canada");
-  userinfo::FindNameBySelector(0, "USA", narrow);  // "United States" does not
+  settings::FindNameBySelector(0, "USA", narrow);  // "United States" does not
   EXPECT_EQ(narrow, "Canada");
 
   // Any section works for the case-insensitive lookup; a long name is cut to the field.
   FixedText<64> long_name("old");
-  userinfo::FindNameByAbbreviation("XYZ", "long", long_name);
+  settings::FindNameByAbbreviation("XYZ", "long", long_name);
   EXPECT_EQ(long_name.size(), 63u);
 }
 
@@ -156,9 +156,9 @@ TEST_F(CountryTablesTest, ReverseLookupsCompareOnlyTheValuesTheyRead) {
   const std::string value40(40, 'Q');
   WriteFile(root_.File("cou_sta.ini"), "[countries]\r\nLong=" + value40 + "\r\n");
   FixedText<64> output("old");
-  userinfo::FindNameByAbbreviation("countries", value40.c_str(), output);
+  settings::FindNameByAbbreviation("countries", value40.c_str(), output);
   EXPECT_EQ(output, "old");  // only 31 characters of the value are read
-  userinfo::FindNameBySelector(0, value40.c_str(), output);
+  settings::FindNameBySelector(0, value40.c_str(), output);
   EXPECT_EQ(output, "Long");
 }
 
@@ -178,7 +178,7 @@ TEST(AbbreviationAfterBar, TakesWhatFollowsTheFirstBar) {
   for (const Case& row : cases) {
     SCOPED_TRACE(row.name);
     FixedText<8> output("old");
-    userinfo::AbbreviationAfterBar(row.text, output);
+    settings::AbbreviationAfterBar(row.text, output);
     EXPECT_EQ(output, row.expected);
   }
 }
@@ -202,7 +202,7 @@ TEST(DefaultCountryFromLanguage, FollowsTheUsersLanguage) {
     overrides.locale = row.locale;
     platform::SetSystemOverrides(overrides);
     FixedText<8> output("old");
-    userinfo::DefaultCountryFromLanguage(output);
+    settings::DefaultCountryFromLanguage(output);
     EXPECT_EQ(output, row.expected);
   }
   platform::SetSystemOverrides(previous);
@@ -216,19 +216,19 @@ TEST(ShippedCountryTable, HoldsTheKnownAbbreviationsWithinTheFieldLimits) {
   for (const char* abbreviation : {"USA", "CAN", "GBR", "DEU", "FRA", "FXX"}) {
     SCOPED_TRACE(abbreviation);
     FixedText<64> name;
-    userinfo::FindNameBySelector(0, abbreviation, name);
+    settings::FindNameBySelector(0, abbreviation, name);
     EXPECT_FALSE(name.empty());
   }
   std::vector<std::string> countries, states, provinces;
-  ASSERT_TRUE(userinfo::ReadLocationKeys("countries", countries));
-  ASSERT_TRUE(userinfo::ReadLocationKeys("USA", states));
-  ASSERT_TRUE(userinfo::ReadLocationKeys("CAN", provinces));
+  ASSERT_TRUE(settings::ReadLocationKeys("countries", countries));
+  ASSERT_TRUE(settings::ReadLocationKeys("USA", states));
+  ASSERT_TRUE(settings::ReadLocationKeys("CAN", provinces));
   EXPECT_GE(countries.size(), 240u);
   EXPECT_EQ(states.size(), 56u);     // 50 states, the district and 5 territories
   EXPECT_EQ(provinces.size(), 13u);  // 10 provinces and 3 territories
   for (const char* section : {"countries", "USA", "CAN"}) {
     std::vector<std::string> keys;
-    userinfo::ReadLocationKeys(section, keys);
+    settings::ReadLocationKeys(section, keys);
     for (const std::string& key : keys) {
       SCOPED_TRACE(key);
       EXPECT_LE(key.size(), 63u);
@@ -240,7 +240,7 @@ TEST(ShippedCountryTable, HoldsTheKnownAbbreviationsWithinTheFieldLimits) {
     }
   }
   FixedText<8> state;
-  userinfo::LookupAbbreviation("CAN", "British Columbia", state);
+  settings::LookupAbbreviation("CAN", "British Columbia", state);
   EXPECT_EQ(state, "BC");
 }
 

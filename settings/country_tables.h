@@ -1,6 +1,8 @@
 // The country and state tables of "cou_sta.ini": display names and their
 // abbreviations, looked up both ways, and a default country from the user's
 // language. The file is only read; a missing file or section reads as empty.
+// It sits below the pages, since the location page and the form both fill
+// their lists from it.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +12,7 @@
 
 #include "platform/base/fixed_text.h"
 
-namespace userinfo {
+namespace settings {
 
 inline constexpr char kCountryStateFile[] = "cou_sta.ini";
 inline constexpr char kCountriesSection[] = "countries";
@@ -64,4 +66,4 @@ void FindNameBySelector(int selector, const char* abbreviation, platform::FixedT
   FindNameBySelector(selector, abbreviation, output.data(), N);
 }
 
-}  // namespace userinfo
+}  // namespace settings

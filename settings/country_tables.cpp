@@ -1,4 +1,4 @@
-#include "userinfo/country_tables.h"
+#include "settings/country_tables.h"
 
 #include <cstring>
 #include <memory>
@@ -8,7 +8,7 @@
 #include "platform/system/language.h"
 #include "platform/system/system_info.h"
 
-namespace userinfo {
+namespace settings {
 namespace {
 
 constexpr platform::DWORD kFirstKeyListSize = 1024;
@@ -158,4 +158,4 @@ void DefaultCountryFromLanguage(platform::FixedText<8>& output) {
   }
 }
 
-}  // namespace userinfo
+}  // namespace settings
