@@ -24,9 +24,7 @@ constexpr int kMessageBoxPoints = 8;
 // its procedure meanwhile, would take no keys until the user clicked.
 void GiveBackTheKeyboard(Dialog* owner) {
   QtPage* page = AsQtPage(owner);
-  if (page == nullptr || !page->isVisible()) return;
-  page->raise();
-  page->activateWindow();
+  if (page != nullptr && page->isVisible()) page->activateWindow();
 }
 
 }  // namespace
