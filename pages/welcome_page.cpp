@@ -83,7 +83,7 @@ void SetUpBenefitLines(Dialog& page, const settings::RegistrationContext& contex
   const char* settings_path = context.settings_path.c_str();
   for (std::size_t n = 0; n < std::size(kBenefitLines); ++n) {
     const BenefitLine& line = kBenefitLines[n];
-    char key[32];
+    char key[48];  // room for any size_t, so the key is never cut
     FixedText<64> more_info;
     std::snprintf(key, sizeof key, "offer%zu_more_info", n + 1);
     settings::ReadText(kIntroSection, key, "", more_info, settings_path);
