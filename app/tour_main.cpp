@@ -48,6 +48,13 @@ int main(int argc, char** argv) {
   }
   // Relative names are the caller's; the program moves to its own folder.
   const std::string pictures = platform::FullPath(argv[2]);
+  for (auto& [page, queue] : answers.pages) {
+    for (platform::TourAnswer& answer : queue) {
+      for (platform::TourAction& action : answer.actions) {
+        if (action.kind == platform::TourAction::Kind::WaitFile) action.text = platform::FullPath(action.text);
+      }
+    }
+  }
 
   // The program sees its own path and the switches, never the tour's arguments.
   char program[platform::kMaxPath] = "";

@@ -35,11 +35,15 @@ bool ParseAction(std::string_view text, TourAction& action) {
   };
   for (const Plain plain : {Plain{"enter", Kind::Enter}, Plain{"escape", Kind::Escape},
                             Plain{"close", Kind::Close}, Plain{"ok", Kind::Ok},
-                            Plain{"wait-raised", Kind::WaitRaised}}) {
+                            Plain{"wait-raised", Kind::WaitRaised}, Plain{"picture", Kind::Picture}}) {
     if (verb == plain.verb) {
       action = {plain.kind, 0, {}};
       return rest.empty();
     }
+  }
+  if (verb == "wait-file") {
+    action = {Kind::WaitFile, 0, std::string(rest)};
+    return !rest.empty();
   }
   const Kind kind = verb == "type" ? Kind::Type : verb == "click" ? Kind::Click : Kind::Choose;
   if (verb != "type" && verb != "click" && verb != "choose") return false;

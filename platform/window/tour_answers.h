@@ -16,6 +16,9 @@
 //   close            the window's close box
 //   ok               presses a message box's button
 //   wait-raised      holds the page until another start of the program brought it to the front
+//   wait-file PATH   holds the page until PATH exists (a relative PATH is the caller's), so
+//                    that whoever runs the tour can change the world behind the page first
+//   picture          takes one more picture of the page as it is now (what was typed, chosen)
 #pragma once
 
 #include <map>
@@ -26,7 +29,7 @@
 namespace platform {
 
 struct TourAction {
-  enum class Kind { Type, Click, Choose, Enter, Escape, Close, Ok, WaitRaised };
+  enum class Kind { Type, Click, Choose, Enter, Escape, Close, Ok, WaitRaised, WaitFile, Picture };
   Kind kind;
   int control = 0;
   std::string text;

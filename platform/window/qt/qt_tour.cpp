@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/dialog/dialog.h"
 
@@ -25,9 +27,10 @@ namespace platform {
 namespace {
 
 // How long a page may stay open after its answer is done, and how long
-// "wait-raised" waits, before the tour reports it.
+// "wait-raised" and "wait-file" wait, before the tour reports it.
 constexpr int kGraceMilliseconds = 2000;
 constexpr int kWaitRaisedMilliseconds = 30000;
+constexpr int kWaitFileMilliseconds = 60000;
 constexpr int kPollMilliseconds = 50;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
@@ -155,24 +158,35 @@ class QtTour::Player : public QObject {
     }
     const TourAction action = visit->actions[visit->next++];
     if (action.kind == TourAction::Kind::WaitRaised) {
-      WaitRaised(visit, kWaitRaisedMilliseconds);
+      const int raised_at_arrival = visit->raised_at_arrival;
+      Wait(visit, kWaitRaisedMilliseconds, "no other start brought it to the front",
+           [this, raised_at_arrival] { return windows_.RaisedCount() > raised_at_arrival; });
+      return;
+    }
+    if (action.kind == TourAction::Kind::WaitFile) {
+      const QString path = ToQt(action.text);
+      Wait(visit, kWaitFileMilliseconds, "no file " + action.text + " came",
+           [path] { return QFileInfo::exists(path); });
       return;
     }
     Do(*visit, action);
     QTimer::singleShot(0, this, [this, visit] { Continue(visit); });
   }
 
-  void WaitRaised(const std::shared_ptr<Visit>& visit, int left) {
-    if (windows_.RaisedCount() > visit->raised_at_arrival || !Open(visit->page)) {
+  // Holds the page, its loop running, until `ready` holds or the time is up.
+  void Wait(const std::shared_ptr<Visit>& visit, int left, const std::string& failure,
+            const std::function<bool()>& ready) {
+    if (ready() || !Open(visit->page)) {
       Continue(visit);
       return;
     }
     if (left <= 0) {
-      problems_.push_back(visit->name + ": no other start brought it to the front");
+      problems_.push_back(visit->name + ": " + failure);
       Continue(visit);
       return;
     }
-    QTimer::singleShot(kPollMilliseconds, this, [this, visit, left] { WaitRaised(visit, left - kPollMilliseconds); });
+    QTimer::singleShot(kPollMilliseconds, this,
+                       [this, visit, left, failure, ready] { Wait(visit, left - kPollMilliseconds, failure, ready); });
   }
 
   // Still open after its answer: report it, close it, and give up on a page that will not close.
@@ -270,7 +284,11 @@ class QtTour::Player : public QObject {
           if (auto* button = qobject_cast<QAbstractButton*>(control)) button->click();
         }
         return;
+      case TourAction::Kind::Picture:
+        Picture(*page, PageKey(page));
+        return;
       case TourAction::Kind::WaitRaised:
+      case TourAction::Kind::WaitFile:
         return;
     }
   }
