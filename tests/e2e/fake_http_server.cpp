@@ -94,6 +94,10 @@ void FakeHttpServer::Handle(int connection) {
               "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 19\r\nConnection: close\r\n\r\n"
               "500 database down\r\n");
       break;
+    case FakeBehaviour::Answer404:
+      SendAll(connection,
+              "HTTP/1.1 404 Not Found\r\nContent-Length: 11\r\nConnection: close\r\n\r\nNot Found\r\n");
+      break;
     case FakeBehaviour::Answer200:
       SendAll(connection,
               "HTTP/1.1 200 OK\r\nContent-Length: 25\r\nConnection: close\r\n\r\n"
