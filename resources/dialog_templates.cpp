@@ -256,7 +256,8 @@ constexpr ControlTemplate kThankYouPrinted[] = {
 
 constexpr ControlTemplate kFinalOffer[] = {
     {kIdOk, DefaultPushButton, "&Finish", 323, 240, 50, 14, kButton},
-    {kIdcSideBitmap, Frame, "", 7, 7, 366, 247, kPanel},
+    // The picture's frame ends above the button row instead of running under it.
+    {kIdcSideBitmap, Frame, "", 7, 7, 366, 226, kPanel},
     {kIdcBack, PushButton, "< &Back", 268, 240, 50, 14, kButton, kHiddenOff},
 };
 
@@ -421,7 +422,8 @@ constexpr ControlTemplate kDialOutPrefixPage[] = {
           114, 22, 252, 20),
     Check(kDialOutBox, "&Check here if you use a dial-out prefix.", 114, 48, 252),
     Static(kDialOutLabel, "&Enter your dial-out prefix:", 114, 68, 100, 8, kDisabled),
-    {kDialOutPrefix, Edit, "", 214, 66, 10, 12,
+    // Wide enough to show eight digits: at 10 units it showed one.
+    {kDialOutPrefix, Edit, "", 214, 66, 44, 12,
      kWsBorder | kWsTabStop | kEsAutoHScroll | kEsNumber, kDisabled},
     Next(),
     Back(),

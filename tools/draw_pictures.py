@@ -128,11 +128,13 @@ def globe(x, y):
 
 
 def bullet(x, y):
-    d = dist(x, y, 16, 16)
-    if d >= 7:
+    # The icon's top is level with its text's top: the ball sits in the middle
+    # of the first line (13 pixels of the 8-point dialog font), not of the icon.
+    d = dist(x, y, 16, 7)
+    if d >= 5.5:
         return None
     # A raised blue ball, lighter towards the upper left.
-    light = max(0.0, 1 - dist(x, y, 13.5, 13.5) / 9)
+    light = max(0.0, 1 - dist(x, y, 14, 5) / 7)
     return (int(30 + 150 * light), int(80 + 140 * light), int(190 + 60 * light), 255)
 
 

@@ -80,21 +80,21 @@ std::vector<int> RadioGroup(const DialogTemplate& dialog, int id) {
   return found ? group : std::vector<int>{};
 }
 
-std::optional<DialogMessage> EnterMessage(const Dialog& page) {
+int EnterButton(const Dialog& page) {
   const DialogTemplate& source = page.Template();
   const ControlTemplate* focused = FindControl(source, page.FocusedControl());
-  const ControlTemplate* button = focused != nullptr && IsPushButton(focused->kind) ? focused : nullptr;
-  if (button == nullptr) {
-    for (const ControlTemplate& control : source.controls) {
-      if (control.kind == ControlKind::DefaultPushButton) {
-        button = &control;
-        break;
-      }
-    }
+  if (focused != nullptr && IsPushButton(focused->kind)) return focused->id;
+  for (const ControlTemplate& control : source.controls) {
+    if (control.kind == ControlKind::DefaultPushButton && control.id != kNoId) return control.id;
   }
-  if (button == nullptr) return DialogMessage{DialogEvent::Command, kIdOk, kBnClicked};
-  if (!page.IsEnabled(button->id)) return std::nullopt;
-  return DialogMessage{DialogEvent::Command, button->id, kBnClicked};
+  return 0;
+}
+
+std::optional<DialogMessage> EnterMessage(const Dialog& page) {
+  const int button = EnterButton(page);
+  if (button == 0) return DialogMessage{DialogEvent::Command, kIdOk, kBnClicked};
+  if (!page.IsEnabled(button)) return std::nullopt;
+  return DialogMessage{DialogEvent::Command, button, kBnClicked};
 }
 
 DialogMessage EscapeMessage() { return {DialogEvent::Command, kIdCancel, kBnClicked}; }
@@ -148,6 +148,28 @@ int NextTabStop(const Dialog& page, int from, TabDirection direction) {
 }
 
 int DefaultFocus(const Dialog& page) { return NextTabStop(page, 0, TabDirection::Forward); }
+
+std::optional<std::size_t> LabelOf(const DialogTemplate& dialog, std::size_t index) {
+  const auto& controls = dialog.controls;
+  if (index >= controls.size() || !TakesFocus(controls[index].kind)) return std::nullopt;
+  for (std::size_t step = 1; step < controls.size(); ++step) {
+    const std::size_t before = (index + controls.size() - step) % controls.size();
+    const ControlKind kind = controls[before].kind;
+    if (kind == ControlKind::Text || kind == ControlKind::GroupBox) return before;
+    if (TakesFocus(kind)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::string AccessibleText(std::string_view text) {
+  std::string name;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    name.push_back(text[i] == '\t' || text[i] == '\r' || text[i] == '\n' ? ' ' : text[i]);
+  }
+  while (!name.empty() && (name.back() == ' ' || name.back() == ':')) name.pop_back();
+  return name;
+}
 
 std::string EditInsertion(unsigned style, std::size_t limit, std::size_t kept, std::string_view inserted) {
   std::string taken;

@@ -30,8 +30,11 @@ inline constexpr std::size_t kDefaultEditLimit = 30000;
 // up to the next control with WS_GROUP. Empty when `id` is no auto radio button.
 [[nodiscard]] std::vector<int> RadioGroup(const DialogTemplate& dialog, int id);
 
-// The command Enter gives: a focused push button's, else the template's
-// default push button's, else IDOK; none when the button it names is disabled.
+// The push button Enter presses now, which the page marks as its default: the
+// focused push button, else the template's default push button; 0 for none.
+[[nodiscard]] int EnterButton(const Dialog& page);
+// The command Enter gives: EnterButton's, else IDOK; none when the button it
+// names is disabled.
 [[nodiscard]] std::optional<DialogMessage> EnterMessage(const Dialog& page);
 // Escape is IDCANCEL to the procedure whether or not a button 2 exists.
 [[nodiscard]] DialogMessage EscapeMessage();
@@ -52,6 +55,15 @@ enum class TabDirection { Forward, Backward };
 [[nodiscard]] int NextTabStop(const Dialog& page, int from, TabDirection direction);
 // Where the focus goes when the page's InitDialog asks for the default focus.
 [[nodiscard]] int DefaultFocus(const Dialog& page);
+
+// The static text or group box that labels control `index` of a template, as
+// an index: the nearest one before it in template order, going round, with no
+// control that takes the focus in between (the same control a static's "&"
+// moves the focus to). None for a control that takes no focus or has no label.
+[[nodiscard]] std::optional<std::size_t> LabelOf(const DialogTemplate& dialog, std::size_t index);
+// What a screen reader calls a control by its label or its own text: without
+// the "&" marks ("&&" is one "&"), blanks and a colon at the end.
+[[nodiscard]] std::string AccessibleText(std::string_view text);
 
 // What an edit takes of `inserted` while `kept` bytes of its text stay around
 // it: a digits-only edit drops every other character, as it refuses their

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/last_error.h"
@@ -97,12 +99,23 @@ std::string ResolveProfilePath(const char* file) {
 
 namespace {
 
-std::shared_ptr<const ProfileDocument> LoadProfileForReading(const char* file) {
+// Calls `read` once: with the file, or with a bare name the root lacks, the
+// program folder's file of that name, or with nullptr.
+void ReadProfileForReading(const char* file, const std::function<void(const ProfileDocument*)>& read) {
   const std::string path = ResolveProfilePath(file);
-  if (path.empty()) return nullptr;
-  auto document = LoadProfileFile(path);
-  if (document == nullptr && std::strchr(file, '/') == nullptr) document = LoadProfileFile(FullPath(file));
-  return document;
+  if (path.empty()) {
+    read(nullptr);
+    return;
+  }
+  bool loaded = false;
+  ReadProfileFile(path, [&](const ProfileDocument* document) {
+    if (document == nullptr) return;
+    loaded = true;
+    read(document);
+  });
+  if (loaded) return;
+  if (std::strchr(file, '/') == nullptr) ReadProfileFile(FullPath(file), read);
+  else read(nullptr);
 }
 
 }  // namespace
@@ -110,19 +123,27 @@ std::shared_ptr<const ProfileDocument> LoadProfileForReading(const char* file) {
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
                                char* buffer, DWORD size, const char* file) {
   if (buffer == nullptr || size == 0) return 0;
-  const auto document = LoadProfileForReading(file);
-
-  if (section == nullptr || key == nullptr) {
-    if (document == nullptr) {
-      buffer[0] = '\0';
-      return 0;
+  DWORD count = 0;
+  bool answered = false;
+  const auto answer = [&](const ProfileDocument* document) {
+    if (section == nullptr || key == nullptr) {
+      answered = true;
+      if (document == nullptr) {
+        buffer[0] = '\0';
+        return;
+      }
+      count = CopyNameList(section == nullptr ? document->SectionNames() : document->KeyNames(section),
+                           buffer, size);
+      return;
     }
-    return CopyNameList(section == nullptr ? document->SectionNames() : document->KeyNames(section),
-                        buffer, size);
-  }
-  if (document != nullptr) {
-    if (const auto value = document->Value(section, key)) return CopyValue(*value, buffer, size);
-  }
+    if (document == nullptr) return;
+    if (const auto value = document->Value(section, key)) {
+      answered = true;
+      count = CopyValue(*value, buffer, size);
+    }
+  };
+  ReadProfileForReading(file, answer);
+  if (answered) return count;
   return CopyValue(WithoutTrailingSpaces(default_value), buffer, size);
 }
 
@@ -151,19 +172,20 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     SetLastError(kErrorAccessDenied);
     return kFalse;
   }
-  EditOutcome outcome;
+  ProfileEdit edit;
+  edit.section = section;
   if (key == nullptr) {
-    outcome = EditProfileFile(
-        path, [&](ProfileDocument& document) { return document.DeleteSection(section); },
-        CreateFile::Never);
-  } else if (value == nullptr) {
-    outcome = EditProfileFile(
-        path, [&](ProfileDocument& document) { return document.DeleteKey(section, key); },
-        CreateFile::Never);
+    edit.kind = ProfileEdit::Kind::DeleteSection;
   } else {
-    outcome = EditProfileFile(
-        path, [&](ProfileDocument& document) { return document.SetValue(section, key, value); });
+    edit.key = key;
+    if (value == nullptr) {
+      edit.kind = ProfileEdit::Kind::DeleteKey;
+    } else {
+      edit.kind = ProfileEdit::Kind::SetValue;
+      edit.value = value;
+    }
   }
+  const EditOutcome outcome = RecordProfileEdit(path, std::move(edit));
   return outcome == EditOutcome::Failed ? kFalse : kTrue;
 }
 

@@ -1,6 +1,8 @@
 // The Win32 profile calls, with their signatures and answers. Files are found
 // as Windows finds them (a bare name lives in the system root; see
-// ResolveProfilePath), read through the profile cache and written whole and at once.
+// ResolveProfilePath). A read sees the file on disk now with this process's
+// unwritten edits on top; edits reach the file at a flush, at exit and before
+// fork() (profile_store.h says when).
 #pragma once
 
 #include <string>
@@ -21,7 +23,8 @@ UINT GetPrivateProfileIntA(const char* section, const char* key, INT default_val
                            const char* file);
 
 // Sets a value; a null value deletes the key, a null key deletes the section,
-// and all three null flushes written files to disk (and returns FALSE, as Windows does).
+// and all three null writes every pending edit and forces the written files to
+// disk (and returns FALSE, as Windows does).
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* file);
 

@@ -13,9 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ProfileDocument document = platform::ProfileDocument::Parse(std::string(bytes));
   if (document.Serialize() != bytes) std::abort();  // parsing alone changes nothing
 
+  // A copy indexed whole answers as the original, which indexes as it is asked.
+  platform::ProfileDocument indexed = document;
+  indexed.FullyIndex();
   for (const std::string_view section : document.SectionNames()) {
     for (const std::string_view key : document.KeyNames(section)) {
-      if (!document.Value(section, key)) std::abort();
+      const auto value = document.Value(section, key);
+      if (!value || indexed.Value(section, key) != value) std::abort();
     }
   }
 
@@ -26,9 +30,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   edited.SetValue(section, key, "fuzz value");
   const platform::ProfileDocument reread = platform::ProfileDocument::Parse(edited.Serialize());
   const auto value = reread.Value(section, key);
+  // The edited document keeps its index up to date: it answers as its bytes parsed anew.
+  if (edited.Value(section, key) != value || edited.KeyNames(section) != reread.KeyNames(section) ||
+      edited.SectionNames() != reread.SectionNames()) {
+    std::abort();
+  }
   // A name holding "=", "]", ";" or a line break cannot be found again; any that is
   // found must give exactly what was written.
   if (value && *value != "fuzz value") std::abort();
+
+  // More keys in the same section and one in a new section, each checked the same way.
+  const std::string_view other_keys[] = {bytes.substr(std::min<std::size_t>(size, 16), 4), "k2", "k3"};
+  for (const std::string_view other : other_keys) {
+    edited.SetValue(section, other, "v");
+    const platform::ProfileDocument again = platform::ProfileDocument::Parse(edited.Serialize());
+    if (edited.Value(section, other) != again.Value(section, other) ||
+        edited.KeyNames(section) != again.KeyNames(section)) {
+      std::abort();
+    }
+  }
+  edited.SetValue("fuzz section", key, "v");
+  const platform::ProfileDocument appended = platform::ProfileDocument::Parse(edited.Serialize());
+  if (edited.SectionNames() != appended.SectionNames() ||
+      edited.Value("fuzz section", key) != appended.Value("fuzz section", key)) {
+    std::abort();
+  }
 
   edited.DeleteKey(section, key);
   edited.DeleteSection(section);

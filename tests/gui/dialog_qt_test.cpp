@@ -21,6 +21,7 @@
 #include "platform/dialog/dialog_units.h"
 #include "platform/dialog/qt/qt_backend.h"
 #include "platform/dialog/qt/qt_page.h"
+#include "tests/gui/gui_support.h"
 #include "tests/support/dialog_rule_cases.h"
 #include "tests/support/resource_module_scope.h"
 #include "tests/support/sample_page.h"
@@ -35,38 +36,9 @@ using namespace testing_support;
 
 namespace {
 
-// The top-level page of a template that is open now.
-QtPage* OpenPage(int template_id) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->isVisible() && widget->objectName() == QStringLiteral("dialog_%1").arg(template_id)) {
-      return dynamic_cast<QtPage*>(widget);
-    }
-  }
-  return nullptr;
-}
-
-// Runs `act` on the page once it is shown and active, while the page's own loop runs.
-void WhenShown(int template_id, std::function<void(QtPage&)> act) {
-  QTimer::singleShot(0, [template_id, act = std::move(act)] {
-    QtPage* page = OpenPage(template_id);
-    if (page == nullptr) {
-      QFAIL("page not open");
-      return;
-    }
-    // A failed check must not leave the page's loop running for ever.
-    QTimer::singleShot(10000, page, [page] { page->End(-99); });
-    QVERIFY(QTest::qWaitForWindowActive(page));
-    act(*page);
-  });
-}
-
 // Types any characters, also those no key of the test keyboard carries.
 void TypeText(QWidget* widget, const QString& text) {
   for (QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-QWidget* Control(QtPage& page, int id) {
-  return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id));
 }
 
 QWidget* KeyTarget(QtPage& page) { return page.focusWidget() != nullptr ? page.focusWidget() : &page; }
@@ -109,6 +81,29 @@ void Perform(QtPage& page, const RuleAction& action, std::vector<std::string>& m
         mismatches.push_back(problem);
       break;
   }
+}
+
+// A group box with a text and a button in it, and a button row at the foot.
+constexpr int kTextGroup = 51;
+constexpr int kLongText = 52;
+constexpr int kBelowButton = 53;
+constexpr platform::ControlTemplate kLongTextControls[] = {
+    {kTextGroup, platform::ControlKind::GroupBox, "Group", 6, 4, 188, 60},
+    {kLongText, platform::ControlKind::Text, "Short.", 12, 18, 176, 16},
+    {kBelowButton, platform::ControlKind::PushButton, "&Below", 12, 42, 60, 14, platform::kWsTabStop},
+    {kOk, platform::ControlKind::DefaultPushButton, "OK", 140, 70, 50, 14, platform::kWsTabStop},
+};
+constexpr platform::DialogTemplate kLongTextPage{9005, 200, 91, "Long texts", kTestPoints, kTestFace,
+                                                 kLongTextControls};
+
+bool Overlap(const QWidget* a, const QWidget* b) { return a->geometry().intersects(b->geometry()); }
+
+// How many of a picture's pixels have the colour.
+int PixelsOf(const QImage& picture, QColor colour) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == colour ? 1 : 0;
+  return count;
 }
 
 QByteArray PngOfColour(QColor colour) {
@@ -375,6 +370,25 @@ class DialogQtTest : public QObject {
     platform::DestroyDialog(dialog);
   }
 
+  // A list narrower than its longest entry drops a list wide enough to show it whole (the
+  // page style sizes its popup to the entries; the classic style cut them).
+  void theDroppedListShowsItsWidestEntryWhole() {
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    const QString longest = QStringLiteral("Saint Helena, Ascension and Tristan da Cunha (United Kingdom)");
+    for (const QString& name : {QStringLiteral("Canada"), longest, QStringLiteral("France")}) {
+      page.ComboAdd(kList, name.toStdString());
+    }
+    auto* combo = qobject_cast<QComboBox*>(Control(page, kList));
+    QVERIFY(combo->width() < combo->fontMetrics().horizontalAdvance(longest));
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(combo->view()->viewport()->width() >= combo->view()->fontMetrics().horizontalAdvance(longest));
+    combo->hidePopup();
+    platform::DestroyDialog(dialog);
+  }
+
   void textsThatAreNoUtf8AreShownAndReadBackUnchanged() {
     // A settings or data file written in another code page: "Réunion" in Latin-1.
     const std::string latin1 = "R\xE9union";
@@ -521,6 +535,81 @@ class DialogQtTest : public QObject {
     page.Enable(kLink, true);
     QTest::mouseClick(Control(page, kLink), Qt::LeftButton);
     QCOMPARE(clicks, std::vector<int>{kLink});
+    platform::DestroyDialog(dialog);
+  }
+
+  // A text longer than its static gets the room it needs, the controls below
+  // move out of its way, and a short text again puts everything back.
+  void aLongTextIsNeverCutAndPushesWhatIsBelowIt() {
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kLongTextPage, Ignore, nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    QWidget* text = Control(page, kLongText);
+    QWidget* group = Control(page, kTextGroup);
+    QWidget* below = Control(page, kBelowButton);
+    QWidget* ok = Control(page, kOk);
+    const QRect text_place = text->geometry();
+    const QSize page_size = page.size();
+    const QString long_text = QStringLiteral(
+        "LlanfairpwllgwyngyllgogerychwyrndrobwllllantysiliogogogochLlanfairpwllgwyngyll then words "
+        "that wrap at their boundaries, more of them than the static has room for, and then some more.");
+    page.SetText(kLongText, long_text.toStdString());
+    const int line = QFontMetrics(text->font()).height();
+    QCOMPARE(text->geometry().topLeft(), text_place.topLeft());
+    QCOMPARE(text->width(), text_place.width());
+    QVERIFY2(LinesOf(long_text, text->font(), text->width()) > 3, "the text needs more than its room");
+    QVERIFY(text->height() >= LinesOf(long_text, text->font(), text->width()) * line);
+    QVERIFY(below->y() >= text->geometry().bottom());
+    QVERIFY(group->geometry().contains(text->geometry()) && group->geometry().contains(below->geometry()));
+    QVERIFY(ok->y() > group->geometry().bottom());
+    QVERIFY(page.height() > page_size.height());
+    QVERIFY(page.rect().contains(ok->geometry()));
+    for (QWidget* other : {below, ok}) QVERIFY(!Overlap(text, other));
+    // A title longer than its box wraps, and the box's content moves below it.
+    const QString long_title =
+        QStringLiteral("A group's title that the product's files made longer than the box is wide");
+    const int text_top = text->y();
+    page.SetText(kTextGroup, long_title.toStdString());
+    QVERIFY(LinesOf(long_title, group->font(), group->width()) >= 2);
+    QVERIFY(text->y() >= text_top + (LinesOf(long_title, group->font(), group->width()) - 1) * line);
+    page.SetText(kTextGroup, "Group");
+    page.SetText(kLongText, "Short again.");
+    QCOMPARE(text->geometry(), text_place);
+    QCOMPARE(page.size(), page_size);
+    platform::DestroyDialog(dialog);
+  }
+
+  // Enter presses the focused push button, else the default one: that button is the one marked.
+  void theMarkedButtonIsTheOneEnterPresses() {
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    auto* ok = qobject_cast<QPushButton*>(Control(page, kOk));
+    auto* back = qobject_cast<QPushButton*>(Control(page, kPlainButton));
+    page.SetFocus(kNameEdit);
+    QVERIFY(ok->isDefault() && !back->isDefault());
+    const QColor highlight = page.palette().color(QPalette::Highlight);
+    QVERIFY2(PixelsOf(ok->grab().toImage(), highlight) > ok->width(), "the default button is framed");
+    QCOMPARE(PixelsOf(back->grab().toImage(), highlight), 0);
+    page.SetFocus(kNotes);
+    QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
+    QCOMPARE(page.FocusedControl(), kPlainButton);
+    QVERIFY(back->isDefault() && !ok->isDefault());
+    page.SetFocus(kList);
+    QVERIFY(ok->isDefault() && !back->isDefault());
+    platform::DestroyDialog(dialog);
+  }
+
+  void aReadOnlyFieldHasThePagesBackground() {
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    page.SetText(kReadOnlyEdit, "");
+    const QImage read_only = Control(page, kReadOnlyEdit)->grab().toImage();
+    const QImage editable = Control(page, kNameEdit)->grab().toImage();
+    const QPoint inside(read_only.width() / 2, read_only.height() / 2);
+    QCOMPARE(read_only.pixelColor(inside), page.palette().color(QPalette::Window));
+    QCOMPARE(editable.pixelColor(inside), page.palette().color(QPalette::Base));
+    QVERIFY(page.palette().color(QPalette::Window) != page.palette().color(QPalette::Base));
     platform::DestroyDialog(dialog);
   }
 

@@ -6,14 +6,28 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
-#include <QStyleFactory>
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "platform/dialog/qt/qt_page.h"
+#include "platform/dialog/qt/qt_style.h"
 
 namespace platform {
+
+namespace {
+
+constexpr int kMessageBoxPoints = 8;
+
+// A modal window that closes gives the keyboard back to its owner, as the
+// system activates the window below; without it the owner's focus, set by
+// its procedure meanwhile, would take no keys until the user clicked.
+void GiveBackTheKeyboard(Dialog* owner) {
+  QtPage* page = AsQtPage(owner);
+  if (page != nullptr && page->isVisible()) page->activateWindow();
+}
+
+}  // namespace
 
 struct QtDialogBackend::Application {
   std::unique_ptr<QApplication> owned;
@@ -27,8 +41,7 @@ struct QtDialogBackend::Application {
 
 QtDialogBackend::QtDialogBackend(int& argc, char** argv) : application_(std::make_unique<Application>()) {
   if (QApplication::instance() == nullptr) application_->owned = std::make_unique<QApplication>(argc, argv);
-  // The classic look the pages were drawn for.
-  if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) QApplication::setStyle(style);
+  InstallPageStyle();
   previous_ = SetDialogBackend(this);
 }
 
@@ -39,21 +52,16 @@ QtDialogBackend::~QtDialogBackend() {
 }
 
 BaseUnits QtBaseUnits(const char*, int points) {
-  QFont font(QStringLiteral("Sans Serif"), points);
-  font.setStyleHint(QFont::SansSerif);
-  const QFontMetrics metrics(font);
+  const QFontMetrics metrics(DialogFont(points));
   const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   return {AverageCharWidth(letters), metrics.height()};
 }
 
 INT_PTR QtDialogBackend::RunModal(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) {
-  QtPage* owner_page = AsQtPage(owner);
-  QtPage page(source, std::move(proc), owner_page);
+  QtPage page(source, std::move(proc), AsQtPage(owner));
   if (page.Initialise(param)) page.RunLoop();
   page.SendDestroy();
-  // As a modal window ends on Windows, its owner becomes the active window
-  // again, so the keyboard returns to the control the owner gave it.
-  if (owner_page != nullptr && owner_page->isVisible()) owner_page->activateWindow();
+  GiveBackTheKeyboard(owner);
   return page.Result();
 }
 
@@ -102,8 +110,12 @@ int QtDialogBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::s
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                   AsQtPage(owner));
   box.setObjectName(QStringLiteral("message_box"));
+  // The font of the page it speaks for, or of every page when it has no owner.
+  const QtPage* page = AsQtPage(owner);
+  box.setFont(DialogFont(page != nullptr ? page->Template().font_points : kMessageBoxPoints));
   box.setTextFormat(Qt::PlainText);  // a product name like "<Pro>" is shown, not read as markup
   box.exec();
+  GiveBackTheKeyboard(owner);
   return kIdOk;
 }
 

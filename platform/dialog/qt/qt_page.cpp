@@ -1,5 +1,6 @@
 #include "platform/dialog/qt/qt_page.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,12 +18,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <QTextLayout>
 #include <QTimer>
 #include <QValidator>
 
 #include "platform/base/fixed_text.h"
+#include "platform/dialog/dialog_layout.h"
 #include "platform/dialog/dialog_rules.h"
 #include "platform/dialog/qt/qt_backend.h"
+#include "platform/dialog/qt/qt_style.h"
 #include "platform/dialog/resource_module.h"
 
 namespace platform {
@@ -30,6 +36,13 @@ namespace platform {
 namespace {
 
 constexpr int kIconPixels = 32;
+// In dialog units: the height of an edit, which a closed drop-down list takes
+// too; the least space below a text that grew; a page's margin; how close to
+// the bottom a control ends that belongs to the page's foot (its button row).
+constexpr int kFieldHeight = 12;
+constexpr int kTextGap = 3;
+constexpr int kPageMargin = 7;
+constexpr int kFootZone = 12;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -120,6 +133,142 @@ class RuleButton : public Button {
   void nextCheckState() override {}
 };
 
+// Lays a text out as a static shows it: at word boundaries, and inside a word
+// that is longer than the line, so that nothing runs past the control's right
+// edge; "&x" underlines x when `mnemonic` is set. Returns the height it takes.
+int LayOutText(QTextLayout& layout, const QString& text, bool mnemonic, bool underline, const QFont& font,
+               int width) {
+  QString shown;
+  int marked = -1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (mnemonic && text[i] == u'&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != u'&') marked = static_cast<int>(shown.size());
+    }
+    shown.append(text[i] == u'\n' ? QChar(QChar::LineSeparator) : text[i]);
+  }
+  layout.setText(shown);
+  layout.setFont(font);
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  if (marked >= 0 && underline) {
+    QTextLayout::FormatRange range;
+    range.start = marked;
+    range.length = 1;
+    range.format.setFontUnderline(true);
+    layout.setFormats({range});
+  }
+  // Every line takes the font's height, as the dialog units count a line.
+  const int line_height = QFontMetrics(font).height();
+  int height = 0;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(std::max(width, 1));
+    line.setPosition(QPointF(0, height));
+    height += line_height;
+  }
+  layout.endLayout();
+  return height;
+}
+
+// A static text. The label keeps its text for the accessibility interface and
+// for a buddy's shortcut, and draws it as LayOutText lays it out.
+class StaticText : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  // A static whose "&" moves the focus shows it as an underline; the others
+  // were given their text without it.
+  void ShowMnemonic() { mnemonic_ = true; }
+  [[nodiscard]] bool Mnemonic() const { return mnemonic_; }
+
+  // The height the whole text takes at `width`.
+  [[nodiscard]] int NeededHeight(int width) const {
+    if (text().isEmpty()) return 0;
+    QTextLayout layout;
+    return LayOutText(layout, text(), Mnemonic(), false, font(), width);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    QTextLayout layout;
+    LayOutText(layout, text(), Mnemonic(),
+               style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0, font(), width());
+    layout.draw(&painter, QPointF(0, 0));
+  }
+
+ private:
+  bool mnemonic_ = false;
+};
+
+// A group box whose title wraps onto more lines when it is longer than the
+// box is wide; its frame then starts below the title.
+class GroupFrame : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+  [[nodiscard]] int LineHeight() const { return fontMetrics().height(); }
+  [[nodiscard]] int TitleHeight(int width) const {
+    if (title().isEmpty()) return 0;
+    QTextLayout layout;
+    return LayOutText(layout, title(), true, false, font(), TitleWidth(width));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const int extra = TitleHeight(width()) - LineHeight();
+    if (extra <= 0) {
+      QGroupBox::paintEvent(event);
+      return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    QStyleOptionFrame frame;
+    frame.QStyleOption::operator=(option);
+    frame.features = option.features;
+    frame.lineWidth = option.lineWidth;
+    frame.midLineWidth = option.midLineWidth;
+    frame.rect = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    frame.rect.setTop(frame.rect.top() + extra);
+    painter.drawPrimitive(QStyle::PE_FrameGroupBox, frame);
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    QTextLayout layout;
+    LayOutText(layout, title(), true, style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0,
+               font(), TitleWidth(width()));
+    layout.draw(&painter, QPointF(TitleIndent(), 0));
+  }
+
+ private:
+  [[nodiscard]] int TitleIndent() const {
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    return std::max(
+        0, style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this).left());
+  }
+  [[nodiscard]] int TitleWidth(int width) const { return width - 2 * TitleIndent(); }
+};
+
+// A push button that leaves Enter to the page, where the shared rule decides
+// which button it presses.
+class PageButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+      event->ignore();
+      return;
+    }
+    QPushButton::keyPressEvent(event);
+  }
+};
+
 QPixmap IconPixmap(int icon_id) {
   const auto png = FindIconPng(icon_id);
   QPixmap pixmap;
@@ -160,40 +309,43 @@ QtPage::QtPage(const DialogTemplate& source, DialogProc proc, QWidget* owner)
       proc_(std::move(proc)),
       title_(source.title),
       units_(QtBaseUnits(source.font_face, source.font_points)) {
-  QFont font(QStringLiteral("Sans Serif"), source.font_points);
-  font.setStyleHint(QFont::SansSerif);
-  setFont(font);
+  setFont(DialogFont(source.font_points));
   setWindowTitle(ToQt(source.title));
   setObjectName(QStringLiteral("dialog_%1").arg(source.id));
   const Rect client = DialogUnitsToPixels(0, 0, source.width, source.height, units_);
-  setFixedSize(client.Width(), client.Height());
+  size_ = {client.Width(), client.Height()};
+  setFixedSize(size_.width, size_.height);
   Build();
+  focus_watch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if ((old != nullptr && isAncestorOf(old)) || (now != nullptr && isAncestorOf(now))) MarkDefaultButton();
+  });
 }
 
 QtPage::~QtPage() {
+  // Destroying the widget moves the focus, which this page must no longer hear of.
+  disconnect(focus_watch_);
   for (auto& [id, timer] : timers_) timer->stop();
 }
 
 void QtPage::Build() {
+  const int field_height = DialogUnitsToPixels(0, 0, 0, kFieldHeight, units_).Height();
   for (const ControlTemplate& control : template_.controls) {
     QWidget* widget = MakeWidget(control);
     widget->setObjectName(QStringLiteral("control_%1").arg(control.id));
-    const Rect place = DialogUnitsToPixels(control.x, control.y, control.width, control.height, units_);
-    int height = place.Height();
+    Rect place = DialogUnitsToPixels(control.x, control.y, control.width, control.height, units_);
     if (control.kind == ControlKind::ComboBox) {
-      // The template's height includes the dropped list; the closed box is one line.
-      height = std::min(height, widget->sizeHint().height());
+      // The template's height includes the dropped list; the closed box is as high as an edit.
+      place.bottom = place.top + std::min(place.Height(), field_height);
+    } else if (control.kind == ControlKind::Icon) {
+      place.right = place.left + kIconPixels;
+      place.bottom = place.top + kIconPixels;
     }
-    if (control.kind == ControlKind::Icon) {
-      widget->setGeometry(place.left, place.top, kIconPixels, kIconPixels);
-    } else {
-      widget->setGeometry(place.left, place.top, place.Width(), height);
-    }
+    widget->setGeometry(place.left, place.top, place.Width(), place.Height());
     widget->setVisible((control.state & kHidden) == 0);
     widget->setEnabled((control.state & kDisabled) == 0);
     if (control.kind == ControlKind::GroupBox) widget->lower();
     controls_.push_back(
-        {&control, widget, ComboList((control.style & kCbsSort) != 0), control.text, ToQt(control.text)});
+        {&control, widget, ComboList((control.style & kCbsSort) != 0), control.text, ToQt(control.text), place});
     if (control.kind == ControlKind::ComboBox && *control.text != '\0') ComboAdd(control.id, control.text);
   }
   // Tab order is the template's order; a static's "&" moves to the next control that takes focus.
@@ -204,6 +356,14 @@ void QtPage::Build() {
     if (previous != nullptr) setTabOrder(previous, widget);
     previous = widget;
   }
+  // A field's label is its buddy too, which tells a screen reader what the field is.
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const ControlKind kind = controls_[i].source->kind;
+    if (kind != ControlKind::Edit && kind != ControlKind::ComboBox) continue;
+    const auto label = LabelOf(template_, i);
+    if (!label || controls_[*label].source->kind != ControlKind::Text) continue;
+    if (auto* text = qobject_cast<QLabel*>(controls_[*label].widget)) text->setBuddy(controls_[i].widget);
+  }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const ControlTemplate& source = *controls_[i].source;
     if (!HasMnemonic(source.text)) continue;
@@ -211,11 +371,76 @@ void QtPage::Build() {
       controls_[i].widget->installEventFilter(this);
       continue;
     }
-    auto* label = qobject_cast<QLabel*>(controls_[i].widget);
-    if (label == nullptr || source.kind != ControlKind::Text || (source.style & kSsNoPrefix) != 0) continue;
+    auto* label = dynamic_cast<StaticText*>(controls_[i].widget);
+    if (label == nullptr || (source.style & kSsNoPrefix) != 0) continue;
     if (QWidget* next = NextFocusable(i)) {
       label->setBuddy(next);
+      label->ShowMnemonic();
       label->setText(ToQt(source.text));
+    }
+  }
+  Refresh();
+}
+
+void QtPage::Refresh() {
+  refresh_pending_ = false;
+  NameControls();
+  LayOutTexts();
+}
+
+void QtPage::RefreshSoon() {
+  if (sending_ > 0) {
+    refresh_pending_ = true;
+  } else {
+    Refresh();
+  }
+}
+
+void QtPage::LayOutTexts() {
+  std::vector<LayoutBox> boxes;
+  int title_line = 0;
+  for (const Control& control : controls_) {
+    LayoutBox box{LayoutRole::Other, control.place, control.widget->isVisibleTo(this), 0};
+    if (auto* text = dynamic_cast<StaticText*>(control.widget)) {
+      box.role = LayoutRole::Text;
+      box.text_height = text->NeededHeight(control.place.Width());
+    } else if (auto* group = dynamic_cast<GroupFrame*>(control.widget)) {
+      box.role = LayoutRole::Group;
+      box.text_height = group->TitleHeight(control.place.Width());
+      title_line = group->LineHeight();
+    }
+    boxes.push_back(box);
+  }
+  const auto vertical = [this](int units) { return DialogUnitsToPixels(0, 0, 0, units, units_).Height(); };
+  const LayoutSpacing spacing{title_line, vertical(kTextGap), vertical(kPageMargin), vertical(kFootZone)};
+  const PageLayout layout = FitTexts(boxes, size_, spacing);
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const Rect& rect = layout.rects[i];
+    controls_[i].widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  }
+  setFixedSize(layout.size.width, layout.size.height);
+}
+
+void QtPage::NameControls() {
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const ControlKind kind = controls_[i].source->kind;
+    if (!TakesFocus(kind) && kind != ControlKind::Text) continue;
+    std::string name;
+    if (kind == ControlKind::Edit || kind == ControlKind::ComboBox) {
+      if (const auto label = LabelOf(template_, i)) name = AccessibleText(controls_[*label].text);
+    } else {
+      name = AccessibleText(controls_[i].text);
+    }
+    const QString shown = ToQt(name);
+    if (controls_[i].widget->accessibleName() != shown) controls_[i].widget->setAccessibleName(shown);
+  }
+}
+
+void QtPage::MarkDefaultButton() {
+  const int marked = EnterButton(*this);
+  for (const Control& control : controls_) {
+    if (auto* button = qobject_cast<QPushButton*>(control.widget)) {
+      button->setDefault(marked != 0 && control.source->id == marked);
     }
   }
 }
@@ -234,7 +459,7 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
   switch (control.kind) {
     case ControlKind::PushButton:
     case ControlKind::DefaultPushButton: {
-      auto* button = new QPushButton(text, this);
+      auto* button = new PageButton(text, this);
       button->setAutoDefault(false);
       button->setDefault(control.kind == ControlKind::DefaultPushButton);
       connect(button, &QPushButton::clicked, this, [this, id] { Clicked(id); });
@@ -260,17 +485,20 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
       return radio;
     }
     case ControlKind::GroupBox: {
-      auto* group = new QGroupBox(text, this);
+      auto* group = new GroupFrame(text, this);
       group->setFocusPolicy(Qt::NoFocus);
       return group;
     }
     case ControlKind::Text: {
-      auto* label = new QLabel(WithoutMnemonic(text), this);
+      auto* label = new StaticText(WithoutMnemonic(text), this);
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFocusPolicy(Qt::NoFocus);
-      if ((control.style & kSsNotify) != 0) label->installEventFilter(this);
+      if ((control.style & kSsNotify) != 0) {
+        label->installEventFilter(this);
+        label->setCursor(Qt::PointingHandCursor);
+      }
       return label;
     }
     case ControlKind::Icon: {
@@ -294,7 +522,13 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
         return edit;
       }
       auto* edit = new QLineEdit(text, this);
-      edit->setReadOnly((control.style & kEsReadOnly) != 0);
+      if ((control.style & kEsReadOnly) != 0) {
+        edit->setReadOnly(true);
+        // A field that shows a value and takes no typing has the page's background, not an edit's.
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+        edit->setPalette(palette);
+      }
       edit->setValidator(new EditValidator(control.style, edit));
       connect(edit, &QLineEdit::textEdited, this, [this, id] { Send({DialogEvent::Command, id, kEnChange}); });
       return edit;
@@ -318,6 +552,7 @@ bool QtPage::Initialise(void* param) {
   if (focus_default != kFalse) {
     if (QWidget* widget = ControlWidget(DefaultFocus(*this))) widget->setFocus(Qt::OtherFocusReason);
   }
+  MarkDefaultButton();
   return true;
 }
 
@@ -343,11 +578,21 @@ void QtPage::SendDestroy() {
   hide();
 }
 
-INT_PTR QtPage::Send(const DialogMessage& message) { return proc_(*this, message); }
+INT_PTR QtPage::Send(const DialogMessage& message) {
+  ++sending_;
+  const INT_PTR result = proc_(*this, message);
+  // Texts and controls the procedure changed are laid out once it is done.
+  if (--sending_ == 0 && refresh_pending_) Refresh();
+  return result;
+}
 
 QWidget* QtPage::ControlWidget(int id) const {
   const Control* control = Find(id);
   return control != nullptr ? control->widget : nullptr;
+}
+
+QWidget* QtPage::WidgetAt(std::size_t index) const {
+  return index < controls_.size() ? controls_[index].widget : nullptr;
 }
 
 const QtPage::Control* QtPage::Find(int id) const {
@@ -403,10 +648,8 @@ void QtPage::SetControlText(Control& control, std::string_view text) {
     button->setText(shown);
   } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
     group->setTitle(shown);
-  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    if (control.source->kind == ControlKind::Text) {
-      label->setText(label->buddy() != nullptr ? shown : WithoutMnemonic(shown));
-    }
+  } else if (auto* label = dynamic_cast<StaticText*>(widget)) {
+    label->setText(label->Mnemonic() ? shown : WithoutMnemonic(shown));
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
     if (EditValidator* validator = ValidatorOf(line)) validator->Accept(shown);
     line->setText(shown);
@@ -422,6 +665,7 @@ void QtPage::SetText(int id, std::string_view text) {
     setWindowTitle(ToQt(text));
   } else if (Control* control = Find(id)) {
     SetControlText(*control, text);
+    RefreshSoon();
   }
 }
 
@@ -438,6 +682,7 @@ void QtPage::Show(int id, bool visible) {
     setVisible(visible);
   } else if (Control* control = Find(id)) {
     control->widget->setVisible(visible);
+    RefreshSoon();
   }
 }
 
@@ -573,6 +818,8 @@ void QtPage::SelectAllText(int id) {
 
 void QtPage::SetFocus(int id) {
   if (Control* control = Find(id)) control->widget->setFocus(Qt::OtherFocusReason);
+  // An inactive page moves its focus without telling the application.
+  MarkDefaultButton();
 }
 
 int QtPage::FocusedControl() const {

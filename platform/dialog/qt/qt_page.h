@@ -32,6 +32,8 @@ class QtPage : public QWidget, public Dialog {
   INT_PTR Send(const DialogMessage& message);
   [[nodiscard]] BaseUnits Units() const { return units_; }
   [[nodiscard]] QWidget* ControlWidget(int id) const;
+  // The widget of the template's control `index`, also of one without an id; null past the end.
+  [[nodiscard]] QWidget* WidgetAt(std::size_t index) const;
   [[nodiscard]] INT_PTR Result() const { return result_; }
 
   // Called by a frame control while it paints.
@@ -88,8 +90,18 @@ class QtPage : public QWidget, public Dialog {
     ComboList list;
     std::string text;  // the bytes last set; a multi-line edit shows them with plain line ends
     QString shown;     // what a single-line edit held after they were set
+    Rect place;        // where the template puts it, in pixels
   };
   void Build();
+  // Lays the texts out and names the controls after the procedure changed them.
+  void Refresh();
+  void RefreshSoon();
+  // Gives texts longer than their controls the room they need.
+  void LayOutTexts();
+  // The accessible names: a field's from its label, a button's or static's from its own text.
+  void NameControls();
+  // Marks the button Enter presses.
+  void MarkDefaultButton();
   QWidget* MakeWidget(const ControlTemplate& control);
   // A button, or a notifying static, was clicked: the shared rule's marks and command.
   void Clicked(int id);
@@ -106,12 +118,16 @@ class QtPage : public QWidget, public Dialog {
   DialogProc proc_;
   std::string title_;  // the bytes of the title, which may be no UTF-8
   BaseUnits units_;
+  Size size_;  // the template's, in pixels
   std::vector<Control> controls_;
   std::map<int, QButtonGroup*> radio_groups_;  // by the group's first button
   std::map<int, QTimer*> timers_;
   QPointer<QEventLoop> loop_;
+  QMetaObject::Connection focus_watch_;
   QPainter* painter_ = nullptr;
   int painting_ = 0;
+  int sending_ = 0;
+  bool refresh_pending_ = false;
   bool ended_ = false;
   INT_PTR result_ = 0;
 };

@@ -107,4 +107,75 @@ TEST(EditInsertion, DigitsOnlyAndTheRoomLeftCutAPaste) {
   }
 }
 
+// The button Enter presses is the one the page marks: a focused push button
+// takes the mark from the template's default button, a field leaves it there.
+TEST(EnterButton, FollowsTheFocusToPushButtonsOnly) {
+  struct Case {
+    const char* name;
+    const platform::DialogTemplate* page;
+    int focus;
+    int marked;
+  };
+  const Case cases[] = {
+      {"an edit leaves it on the default button", &kFieldPage, kNameEdit, kOk},
+      {"a list leaves it on the default button", &kFieldPage, kList, kOk},
+      {"a focused push button takes it", &kFieldPage, kPlainButton, kPlainButton},
+      {"a radio button leaves it", &kChoicePage, kSecondRadio, kOk},
+      {"a page without a default button marks none", &kStatusPage, kProgress, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedPlayer player;
+    platform::PageScript& script = player.OnPage(c.page->id);
+    script.Focus(c.focus);
+    int marked = -1;
+    script.Inspect([&marked](Dialog& page) {
+      marked = platform::EnterButton(page);
+      page.End(platform::kIdOk);
+    });
+    const auto ignore = [](Dialog&, const platform::DialogMessage&) -> platform::INT_PTR { return platform::kTrue; };
+    EXPECT_EQ(platform::DialogBoxIndirectParam(nullptr, *c.page, ignore, nullptr), platform::kIdOk);
+    EXPECT_EQ(marked, c.marked);
+  }
+}
+
+// Which static names a field: the one before it, also going round the end of
+// the template, unless a control that takes the focus stands between them.
+TEST(LabelOf, IsTheStaticOrGroupBoxBeforeAFocusableControl) {
+  using platform::ControlKind;
+  constexpr platform::ControlTemplate controls[] = {
+      {20, ControlKind::ComboBox, "", 10, 20, 100, 60},       // 0: labelled by the static at the end
+      {21, ControlKind::Text, "&Name:", 10, 40, 60, 8},        // 1
+      {22, ControlKind::Edit, "", 10, 50, 100, 12},            // 2: labelled by 1
+      {23, ControlKind::Edit, "", 10, 64, 100, 12},            // 3: an edit stands before it
+      {24, ControlKind::GroupBox, "Policy", 5, 80, 190, 40},   // 4
+      {-1, ControlKind::Frame, "", 10, 90, 20, 20},            // 5: a frame does not interrupt
+      {25, ControlKind::Edit, "", 40, 90, 100, 20},            // 6: labelled by the group box
+      {26, ControlKind::AutoCheckBox, "&Tick", 10, 124, 60, 10},  // 7: a check box follows a field
+      {-1, ControlKind::Text, "Country:", 10, 8, 60, 8},       // 8
+  };
+  const platform::DialogTemplate dialog{9100, 200, 140, "Labels", 8, "MS Sans Serif", controls};
+  const std::optional<std::size_t> expected[] = {8, std::nullopt, 1, std::nullopt, std::nullopt,
+                                                 std::nullopt, 4, std::nullopt, std::nullopt};
+  for (std::size_t i = 0; i < std::size(controls); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(platform::LabelOf(dialog, i), expected[i]);
+  }
+  EXPECT_EQ(platform::LabelOf(dialog, std::size(controls)), std::nullopt);
+}
+
+TEST(AccessibleText, DropsMarksAndTheColon) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"First Name (required):", "First Name (required)"},
+      {"&Please indicate your location:", "Please indicate your location"},
+      {"Mai&l", "Mail"},
+      {"Tom && Jerry's:  ", "Tom & Jerry's"},
+      {"< &Back", "< Back"},
+      {"Two\r\nlines", "Two  lines"},
+      {"&", "&"},
+      {"", ""},
+  };
+  for (const auto& [text, name] : cases) EXPECT_EQ(platform::AccessibleText(text), name) << text;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/profile/private_profile.h"
 #include "tests/support/temp_root.h"
@@ -30,7 +31,9 @@ constexpr char kSample[] =
     "empty=\r\n"
     "[ section2 ]\r\n"
     "[SECTION1]\r\n"
-    "name1=duplicate section is not seen\r\n";
+    "name1=duplicate section is not seen\r\n"
+    "[ open section \r\n"
+    "open=yes\r\n";
 
 struct ReadCase {
   const char* name;
@@ -86,8 +89,15 @@ const ReadCase kReadCases[] = {
     {"key_list_cut", "section1", nullptr, "def", 16, 14, Bytes("name1\0name2\0na\0\0")},
     {"key_list_room_for_one_name", "section1", nullptr, "def", 7, 5, Bytes("name1\0\0")},
     {"key_list_missing_section", "nosection", nullptr, "def", 64, 0, Bytes("\0")},
-    {"section_list_trims_names", nullptr, "name1", "def", 64, 18,
-     Bytes("section1\0section2\0\0")},
+    {"section_list_names_every_header_trimmed", nullptr, "name1", "def", 64, 40,
+     Bytes("section1\0section2\0SECTION1\0open section\0\0")},
+    {"header_without_bracket_opens_section", "open section", "open", "def", 64, 3, Bytes("yes\0")},
+    // Around a given name only spaces are ignored.
+    {"tab_before_section_is_part_of_name", "\tsection1", "name1", "def", 64, 3, Bytes("def\0")},
+    {"vertical_tab_after_key_is_part_of_name", "section1", "name1\v", "def", 64, 3,
+     Bytes("def\0")},
+    {"line_break_after_section_is_part_of_name", "section1\r\n", "name1", "def", 64, 3,
+     Bytes("def\0")},
     {"section_list_cut", nullptr, nullptr, "def", 16, 14, Bytes("section1\0secti\0\0")},
 };
 
@@ -192,11 +202,11 @@ TEST(ProfileFiles, MalformedFilesReadSafely) {
   } rows[] = {
       {"lf_only", "[s]\nk=v\n", "v"},
       {"no_final_line_end", "[s]\r\nk=v", "v"},
-      {"byte_order_mark", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "v"},
       {"nul_cuts_value", Bytes("[s]\nk=ab\0cd\n"), "ab"},
-      {"nul_cuts_key_then_blanks_trimmed", Bytes("[s]\nk \r\0junk=v\n"), "v"},
+      {"nul_cuts_key_then_blanks_trimmed", Bytes("[s]\nk \t\0junk=v\n"), "v"},
       {"binary_noise", Bytes("\x00\xff\x01[\n=\n]]\n[s]\nk=v\n\x80"), "v"},
-      {"header_without_bracket", "[s\nk=v\n", "d"},
+      {"header_without_bracket", "[s\nk=v\n", "v"},
+      {"text_after_bracket_is_no_entry", "[s]k=v\n", "d"},
       {"empty_file", "", "d"},
       {"only_blank_lines", "\n\n\r\n  \n", "d"},
   };
@@ -246,7 +256,67 @@ TEST(ProfileFiles, ManySectionsSharingKeyNames) {
                                                          static_cast<DWORD>(names.size()), file.c_str());
   std::string expected_names;
   for (int i = 0; i < kSections; ++i) expected_names += "Section " + std::to_string(i) + '\0';
+  expected_names += std::string("SECTION 7") + '\0';
   EXPECT_EQ(names.substr(0, count), expected_names);
+}
+
+// CR LF, LF and a lone CR each end a line: the same file answers alike in all three.
+TEST(ProfileFiles, EveryKindOfLineEndEndsALine) {
+  TempRoot root;
+  const std::string file = root.File("ends.ini");
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    SCOPED_TRACE(end[0] == '\r' ? (end[1] ? "CR LF" : "CR") : "LF");
+    std::string bytes = "[section1]";
+    for (const char* line : {"name1=val1", "name2=\"val2\"", "name3", "name4=a", "[section2]"}) {
+      bytes += end;
+      bytes += line;
+    }
+    WriteFile(file, bytes + end);
+    char buffer[64];
+    EXPECT_EQ(platform::GetPrivateProfileStringA("section1", "name2", "d", buffer, sizeof buffer, file.c_str()), 4u);
+    EXPECT_STREQ(buffer, "val2");
+    DWORD count = platform::GetPrivateProfileStringA("section1", nullptr, "", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(std::string(buffer, count + 1), Bytes("name1\0name2\0name4\0\0"));
+    count = platform::GetPrivateProfileStringA(nullptr, nullptr, "", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(std::string(buffer, count + 1), Bytes("section1\0section2\0\0"));
+  }
+}
+
+// Latin-1 bytes widened to UTF-16LE units: the text of a UTF-16LE file.
+std::string Utf16Le(std::string_view latin1) {
+  std::string units;
+  for (const char c : latin1) {
+    units.push_back(c);
+    units.push_back('\0');
+  }
+  return units;
+}
+
+// Only the UTF-16LE mark makes a file read otherwise; any other mark is text of
+// its first line, which hides a header there.
+TEST(ProfileFiles, ByteOrderMarks) {
+  TempRoot root;
+  const std::string file = root.File("marks.ini");
+  char buffer[32];
+  struct Row {
+    const char* name;
+    std::string bytes;
+    const char* expected;  // value of [s] k
+  } rows[] = {
+      {"utf8_mark_hides_first_header", "\xEF\xBB\xBF[s]\r\nk=v\r\n", "d"},
+      {"utf8_mark_on_a_line_of_its_own", "\xEF\xBB\xBF\r\n[s]\r\nk=v\r\n", "v"},
+      {"utf16le_read_as_text", "\xFF\xFE" + Utf16Le("[s]\r\nk=Caf\xE9\r\n"), "Caf\xC3\xA9"},
+      {"utf16le_beyond_the_first_plane", "\xFF\xFE" + Utf16Le("[s]\r\nk=") + Bytes("\x3D\xD8\x00\xDE") +
+                                             Utf16Le("\r\n"),
+       "\xF0\x9F\x98\x80"},
+      {"utf16be_mark_is_text", "\xFE\xFF[s]\r\nk=v\r\n", "d"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteFile(file, row.bytes);
+    platform::GetPrivateProfileStringA("s", "k", "d", buffer, sizeof buffer, file.c_str());
+    EXPECT_STREQ(buffer, row.expected);
+  }
 }
 
 TEST(ProfileFiles, LongLineIsCutNotOverrun) {

@@ -59,8 +59,6 @@ TEST(DialogTemplates, ControlsFitAndDoNotCoverEachOther) {
         const ControlTemplate& a = dialog.controls[i];
         const ControlTemplate& b = dialog.controls[j];
         if (a.kind == ControlKind::GroupBox || b.kind == ControlKind::GroupBox) continue;
-        // The final offer page's picture frame reaches under its button row by design.
-        if (dialog.id == resources::kDialogFinalOffer) continue;
         EXPECT_FALSE(Overlap(a, b)) << a.id << " \"" << a.text << "\" and " << b.id << " \"" << b.text << "\"";
       }
     }
@@ -242,7 +240,9 @@ constexpr Expected kExpected[] = {
     {672, 522, Text, kReward2, 114, 127, 252, 24, kHD},
     {672, 523, Text, "URL", 114, 159, 252, 24, kHD, platform::kSsNotify},
     {673, 1, DefaultPushButton, "&Finish", 323, 240, 50, 14},
-    {673, 505, Frame, "", 7, 7, 366, 247},
+    // 226 units high, not 247: the frame ended under the Finish button; now it keeps
+    // the page's 7-unit margin above the button row.
+    {673, 505, Frame, "", 7, 7, 366, 226},
     {673, 888, PushButton, "< &Back", 268, 240, 50, 14, kHD},
     // Contact preferences and dial-out prefix pages.
     {662, kNone, GroupBox, "Your Contact Preferences", kFree, kFree, kFree, kFree},
@@ -268,7 +268,9 @@ constexpr Expected kExpected[] = {
      "Some business phone systems require you to dial a prefix number to reach an outside line.", kFree, kFree, kFree, kFree},
     {111, 459, AutoCheckBox, "&Check here if you use a dial-out prefix.", kFree, kFree, kFree, kFree},
     {111, 457, Text, "&Enter your dial-out prefix:", kFree, kFree, kFree, kFree, kD},
-    {111, 439, Edit, "", kFree, kFree, 10, kFree, kD, platform::kEsNumber | platform::kEsAutoHScroll},
+    // 44 units wide, not 10: ten units show one digit of a prefix such as 9123, forty-four
+    // show eight; nothing else moves.
+    {111, 439, Edit, "", kFree, kFree, 44, kFree, kD, platform::kEsNumber | platform::kEsAutoHScroll},
     VEXA_BUTTONS(111, "&Next >"),
     VEXA_FRAME(111),
     // Method page.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/profile/private_profile.h"
 #include "settings/program_records.h"
 #include "tests/support/temp_root.h"
 
@@ -44,6 +45,8 @@ TEST(ClientProgramInfoRecord, ReadsEachKeyFromItsFileAndWritesBackInOrder) {
   ++record.display_count;
   const std::string out = root.File("out.ini");
   WriteClientProgramInfo(record, out.c_str(), SourceKind::IniFile);
+  // The record reaches the file at a flush, as the program's save makes one.
+  (void)platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, out.c_str());
   EXPECT_EQ(ReadFile(out),
             "[Vexa Client Program Info]\r\n"
             "vexa exe type=WIN32\r\nvexa exe version=1.2.3.4\r\nregister count=2\r\n"

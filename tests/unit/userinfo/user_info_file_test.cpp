@@ -147,6 +147,8 @@ TEST_F(UserInfoFileTest, WrittenSectionKeepsItsKeyOrder) {
   record.email_contact = 1;
   record.thirteen_or_older = 1;
   userinfo::WriteUserInfo(record, file.c_str(), SourceKind::IniFile);
+  // The record reaches the file at a flush, as the program's save makes one.
+  (void)platform::WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
   EXPECT_EQ(ReadFile(file),
             "[Basic User Info (Vexa)]\r\n"
             "firstname=Ada\r\nmiddle initial=\r\nlastname=Lovelace\r\ncompany=\r\naddress=\r\n"

@@ -1,0 +1,52 @@
+#include "platform/dialog/qt/qt_style.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+
+namespace platform {
+
+namespace {
+
+// Fusion marks the default button with a faint outline only; Enter presses
+// it, so it carries a frame in the highlight colour, as the desktops do.
+class PageStyle : public QProxyStyle {
+ public:
+  PageStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_PanelButtonCommand) return;
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (button == nullptr || (button->features & QStyleOptionButton::DefaultButton) == 0 ||
+        (option->state & State_Enabled) == 0) {
+      return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+void InstallPageStyle() {
+  auto* style = new PageStyle;
+  QApplication::setStyle(style);
+  // The pages' colours (the dark blue link, the white side panel) are made for a light palette.
+  QApplication::setPalette(style->standardPalette());
+}
+
+QFont DialogFont(int points) {
+  QFont font(QStringLiteral("Sans Serif"), points);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+}  // namespace platform
