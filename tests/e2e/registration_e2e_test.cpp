@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -116,10 +117,9 @@ class Registration : public testing::Test {
     Relink(program_ / "libquestionnaire.so", VEXA_QUESTIONNAIRE_LIBRARY);
     // A port that leads nowhere until a modem is plugged in: never the machine's own serial ports.
     Relink(ModemPort(), "nothing-plugged-in");
-    // Registered four times before: the run must count on from there.
-    const fs::path data = DataFile(3);
-    fs::create_directories(data.parent_path());
-    e2e::WriteBytes(data.string(), std::string("[") + kProgramSection + "]\r\nregister count=4\r\n");
+    // Registered four times before: the run must count on from there. The count
+    // is read from the settings file and written to the data files.
+    Setting(kProgramSection, "register count", "4");
   }
 
   void TearDown() override {
@@ -218,8 +218,9 @@ class Registration : public testing::Test {
     for (const auto& entry : fs::recursive_directory_iterator(root_ / "registry")) {
       if (!entry.is_regular_file()) continue;
       const std::string text = e2e::ReadBytes(entry.path().string());
-      const std::size_t at = text.find("UserID=");
-      if (at != std::string::npos) return text.substr(at + 7, 38);
+      // A string value is stored as "sz:" and the text.
+      const std::size_t at = text.find("UserID=sz:");
+      if (at != std::string::npos) return text.substr(at + 10, 38);
     }
     return "(none)";
   }
@@ -275,6 +276,9 @@ struct InternetRow {
   Trouble trouble;          // at the first attempt
   const char* problem_text;  // what the problem page then shows first
 };
+
+// Rows print as their names, so that the tests' names stay the same from build to build.
+void PrintTo(const InternetRow& row, std::ostream* out) { *out << row.name; }
 
 class InternetRegistration : public Registration, public testing::WithParamInterface<InternetRow> {};
 
@@ -371,12 +375,15 @@ struct ModemRow {
   const char* name;
   const char* scenario;      // the emulator at the first attempt; empty: nothing plugged in
   const char* prefix;        // typed on the dial-out prefix page, its box ticked; empty: none
-  bool stop;                 // the customer stops the first attempt
+  bool stop;                 // the customer stops the first attempt while it dials
   int problem_page;          // 0: the first attempt goes through
   const char* problem_text;  // what the problem page shows first; empty: no text to show
   bool retry;                // after the problem page: a working modem, then Retry; else Register Later
+  std::size_t dials;         // how often the number is dialled in all
   const char* result;        // "modem trans result" at the end
 };
+
+void PrintTo(const ModemRow& row, std::ostream* out) { *out << row.name; }
 
 class ModemRegistration : public Registration, public testing::WithParamInterface<ModemRow> {
  protected:
@@ -391,11 +398,14 @@ class ModemRegistration : public Registration, public testing::WithParamInterfac
     modem_ = std::make_unique<e2e::ChildProcess>(arguments);
     ASSERT_TRUE(e2e::WaitForFile(ModemPort().string(), 10s));
   }
+  [[nodiscard]] std::string ModemLog(int modem) const {
+    return e2e::ReadBytes(work_.File("modem-" + std::to_string(modem) + ".log"));
+  }
   // Every number dialled, by every modem of the test, in order.
   [[nodiscard]] std::vector<std::string> Dialled() const {
     std::vector<std::string> numbers;
     for (int modem = 1; modem <= modems_; ++modem) {
-      const std::string log = e2e::ReadBytes(work_.File("modem-" + std::to_string(modem) + ".log"));
+      const std::string log = ModemLog(modem);
       for (std::size_t at = log.find("dialling "); at != std::string::npos; at = log.find("dialling ", at + 1)) {
         std::string number = log.substr(at + 9, log.find('\n', at) - at - 9);
         if (!number.empty() && (number[0] == 'T' || number[0] == 'P')) number.erase(0, 1);  // tone or pulse
@@ -425,7 +435,8 @@ TEST_P(ModemRegistration, DialsAndDeliversTheStampOrShowsItsProblemPage) {
 
   std::string answers = std::string(kToTheMethodPage) + "112 | click 450\n111 | " +
                         (prefix.empty() ? "" : "click 459 | type 439 " + prefix + " | picture | ") + "click 1\n" +
-                        (row.stop ? "103 | click 2 | wait-closed\n" : "103 | wait-closed\n");
+                        (row.stop ? "103 | wait-file " + Release("dialling") + " | click 2 | wait-closed\n"
+                                  : "103 | wait-closed\n");
   std::string pages = std::string(kPagesToTheMethodPage) + " 111 103";
   if (row.problem_page != 0) {
     answers += std::to_string(row.problem_page) + " | ";
@@ -435,6 +446,14 @@ TEST_P(ModemRegistration, DialsAndDeliversTheStampOrShowsItsProblemPage) {
   }
   const bool registered = row.problem_page == 0 || row.retry;
   auto tour = StartTour("register", answers + (registered ? kThankYou : kRegisterLater));
+  if (row.stop) {
+    // Stop once the modem dials, not while it is still being reset.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (ModemLog(1).find("dialling ") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(50ms);
+    }
+    ReleaseNow("dialling");
+  }
   if (row.problem_page != 0 && row.retry) {
     ASSERT_TRUE(WaitForPage("register", row.problem_page)) << Index("register");
     StartModem("normal");
@@ -444,8 +463,7 @@ TEST_P(ModemRegistration, DialsAndDeliversTheStampOrShowsItsProblemPage) {
 
   EXPECT_EQ(Pages("register"), pages + (registered ? " 106 673" : " 670 673"));
   const std::string number = prefix + kDialled;
-  const std::size_t attempts = (*row.scenario != '\0' ? 1u : 0u) + (row.retry ? 1u : 0u);
-  EXPECT_EQ(Dialled(), std::vector<std::string>(attempts, number));
+  EXPECT_EQ(Dialled(), std::vector<std::string>(row.dials, number));
   if (registered) {
     ASSERT_TRUE(e2e::WaitForFile(received_, 5s));
     EXPECT_EQ(e2e::ReadBytes(received_), ExpectedStamp("MODEM"));
@@ -459,11 +477,13 @@ TEST_P(ModemRegistration, DialsAndDeliversTheStampOrShowsItsProblemPage) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, ModemRegistration,
     testing::Values(
-        ModemRow{"dial_out_prefix", "normal", "9", false, 0, "", false, "0 ;successful transmission"},
-        ModemRow{"nothing_plugged_in_then_retry", "", "", false, 105, "", true, "0 ;successful transmission"},
-        ModemRow{"no_modem_answers", "silent", "", false, 105, "", false, "ENOMODEM ;no modem was found"},
-        ModemRow{"busy_line", "busy", "", false, 104, "", false, "EBUSY ;busy"},
-        ModemRow{"stopped_then_retry_dials_again", "slow-connect", "", true, 647, "", true,
+        ModemRow{"dial_out_prefix", "normal", "9", false, 0, "", false, 1, "0 ;successful transmission"},
+        ModemRow{"nothing_plugged_in_then_retry", "", "", false, 105, "The communications port cannot be opened.",
+                 true, 1, "0 ;successful transmission"},
+        ModemRow{"no_modem_answers", "silent", "", false, 105, "The modem does not answer.", false, 0,
+                 "ENOMODEM ;no modem was found"},
+        ModemRow{"busy_line", "busy", "", false, 104, "The registration line is busy.", false, 1, "EBUSY ;busy"},
+        ModemRow{"stopped_then_retry_dials_again", "slow-connect", "", true, 647, "", true, 2,
                  "0 ;successful transmission"}),
     [](const testing::TestParamInfo<ModemRow>& info) { return info.param.name; });
 
@@ -475,6 +495,8 @@ struct PrintRow {
   const char* output;    // where its test backend writes, in the scheduler's print folder
   bool installed_later;  // it does not exist until the printing problem page asks for Retry
 };
+
+void PrintTo(const PrintRow& row, std::ostream* out) { *out << row.name; }
 
 class PrintRegistration : public Registration, public testing::WithParamInterface<PrintRow> {
  protected:
