@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -126,6 +127,34 @@ class Registration : public testing::Test {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(temp_)) left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{}) << "customer data left in the temporary directory";
+    // Everything the program started (the posting helper and whatever it runs) carries this
+    // row's system root in its environment; the row's own peers are gone by now.
+    std::vector<std::string> running = StillRunning();
+    for (int tick = 0; tick < 100 && !running.empty(); ++tick) {
+      std::this_thread::sleep_for(50ms);
+      running = StillRunning();
+    }
+    EXPECT_EQ(running, std::vector<std::string>{}) << "processes of the run still running";
+  }
+
+  // The processes other than this one that were started with this row's system root.
+  [[nodiscard]] std::vector<std::string> StillRunning() const {
+    const std::string marker = "VEXA_ROOT=" + root_.string();
+    const std::string self = std::to_string(getpid());
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+      const std::string pid = entry.path().filename().string();
+      if (pid == self || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+      std::string environment = e2e::ReadBytes((entry.path() / "environ").string());
+      std::replace(environment.begin(), environment.end(), '\0', '\n');
+      if (("\n" + environment).find("\n" + marker + "\n") != std::string::npos) {
+        std::string name = e2e::ReadBytes((entry.path() / "comm").string());
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        found.push_back(pid + " " + name);
+      }
+    }
+    return found;
   }
 
   static void Relink(const fs::path& link, const fs::path& target) {
