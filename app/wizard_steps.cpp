@@ -30,16 +30,17 @@ std::optional<pages::PageResult> UserInfoStep(const StepCall& call) {
   return userinfo::RunUserInfoPage(call.main_window, call.direction, call.context);
 }
 
+std::optional<pages::PageResult> TransmissionStep(const StepCall& call) {
+  return transmit::TransmissionStep(call.main_window, call.direction, call.context);
+}
+
 const WizardStep kSteps[] = {
     {"welcome and age page", WelcomeStep},
     {"location page", LocationStep},
     {"contact preferences page", ContactPreferencesStep},
     {"user information form", UserInfoStep},
     {"questionnaire library", RunQuestionnaireStep},
-    {"transmission step",
-     [](const StepCall& call) -> std::optional<pages::PageResult> {
-       return transmit::TransmissionStep(call.main_window, call.direction, call.context);
-     }},
+    {"transmission step", TransmissionStep},
 };
 
 }  // namespace

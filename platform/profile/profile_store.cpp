@@ -400,6 +400,11 @@ struct WatchPair {
   int file = -1, directory = -1;
 };
 
+// One mask for every watch of a directory: a second inotify_add_watch of the
+// same directory replaces the mask the first one set.
+constexpr uint32_t kDirectoryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                      IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
 void Release(Store& store, int watch, const std::string& path) {
   if (watch < 0) return;
   const auto it = store.watches.paths.find(watch);
@@ -427,9 +432,7 @@ WatchPair AddWatches(Store& store, const std::string& path) {
   WatchPair pair;
   pair.file = ::inotify_add_watch(store.watches.fd, path.c_str(),
                                   IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF);
-  pair.directory = ::inotify_add_watch(store.watches.fd, DirectoryOf(path).c_str(),
-                                       IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
-                                           IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+  pair.directory = ::inotify_add_watch(store.watches.fd, DirectoryOf(path).c_str(), kDirectoryEvents);
   // A watch no cached file holds yet is held for this path now, and let go in Attach.
   for (const int watch : {pair.file, pair.directory}) {
     if (watch >= 0) store.watches.paths[watch].push_back(path);
@@ -520,16 +523,47 @@ void Account(Store& store, const std::string& keep, CachedFile& file) {
   }
 }
 
+// A file that is not there stays so until its directory reports a change: a
+// name looked up again and again in a folder that lacks it (a bare name tried
+// in the root before the program's folder) then costs no stat.
+void RememberMissing(Store& store, const std::string& path) {
+  if (store.watches.fd < 0) return;
+  const std::string directory = DirectoryOf(path);
+  struct stat st {};
+  if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  const auto [known, added] = store.watches.local_devices.try_emplace(st.st_dev, false);
+  if (added) {
+    struct statfs fs {};
+    known->second =
+        ::statfs(directory.c_str(), &fs) == 0 && IsLocalFileSystemType(static_cast<unsigned long>(fs.f_type));
+  }
+  if (!known->second) return;
+  const int watch = ::inotify_add_watch(store.watches.fd, directory.c_str(), kDirectoryEvents);
+  if (watch < 0) return;
+  store.watches.paths[watch].push_back(path);
+  // Made since the first look, and before the watch could see it.
+  if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT) {
+    Release(store, watch, path);
+    return;
+  }
+  CachedFile& file = store.files[path];
+  file.directory_watch = watch;
+  file.trusted = true;
+  Account(store, path, file);
+}
+
 enum class View { Ready, Missing, Unreadable };
 
 // Brings the cached view of `path` up to the file on disk now, with this
 // process's pending edits applied again when the file changed.
 View Refresh(Store& store, const std::string& path, CachedFile*& found) {
   DrainEvents(store);
-  if (const auto it = store.files.find(path);
-      it != store.files.end() && it->second.trusted && it->second.document != nullptr) {
-    found = &it->second;
-    return View::Ready;
+  if (const auto it = store.files.find(path); it != store.files.end() && it->second.trusted) {
+    if (it->second.document != nullptr) {
+      found = &it->second;
+      return View::Ready;
+    }
+    if (it->second.pending.empty()) return View::Missing;
   }
   const auto cached = store.files.find(path);
   const bool unwatchable = cached != store.files.end() && cached->second.unwatchable;
@@ -579,6 +613,7 @@ View Refresh(Store& store, const std::string& path, CachedFile*& found) {
   if (document == nullptr && !has_pending) {
     drop_watches();
     Forget(store, path);
+    RememberMissing(store, path);
     return View::Missing;
   }
   CachedFile& file = store.files[path];
@@ -638,6 +673,7 @@ EditOutcome RecordProfileEdit(const std::string& path, ProfileEdit edit) {
   }
   if (view == View::Missing) {
     file = &store.files[path];
+    file->trusted = false;  // known missing until now; from here on looked at
     file->document = std::make_shared<ProfileDocument>();
     file->on_disk = false;
   } else if (file->document.use_count() > 1) {

@@ -31,11 +31,13 @@ GOAL = 1.2
 
 
 def product_folder(folder, build, source):
-    """The demo product as a maker ships it: its files and links to the program and libraries."""
+    """The demo product as a maker ships it: its own files and links to the program and libraries."""
     folder.mkdir()
     (folder / "vexa-register").symlink_to(build / "tests/bench/vexa_register_first_page")
+    # Copies, as tools/demo.sh and the package make them: a settings file reached
+    # through a link is looked at on every read, a file of its own is watched.
     for name in DEMO_FILES:
-        (folder / name).symlink_to(source / "demo" / name)
+        shutil.copyfile(source / "demo" / name, folder / name)
     (folder / "libwirex.so").symlink_to(build / "libs/wirex/libwirex.so")
     for library in sorted((build / "libs/questionnaire").glob("*.so")):
         (folder / "libquestionnaire.so").symlink_to(library)

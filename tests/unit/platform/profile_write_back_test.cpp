@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,49 @@ TEST_F(ProfileWriteBack, ForgettingTheCacheWritesPendingEdits) {
   ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "v", file.c_str()));
   platform::ForgetCachedProfiles();
   EXPECT_EQ(ReadFile(file), "[s]\r\nk=v\r\n");
+}
+
+// A missing file is remembered as missing while its folder stays as it was; each
+// way another program can make it shows at the next read.
+TEST_F(ProfileWriteBack, AFileMadeByAnotherProgramIsSeenAfterItWasMissing) {
+  const std::string other = root.File("other.ini");
+  const std::string made_elsewhere = root.File("made elsewhere");
+  const struct {
+    const char* how;
+    std::function<void()> make;
+    const char* expected;
+  } ways[] = {
+      {"written in place", [&] { WriteFile(file, "[s]\nk=in place\n"); }, "in place"},
+      {"renamed into place",
+       [&] {
+         WriteFile(other, "[s]\nk=renamed\n");
+         ASSERT_EQ(::rename(other.c_str(), file.c_str()), 0);
+       },
+       "renamed"},
+      {"linked into place",
+       [&] {
+         WriteFile(made_elsewhere, "[s]\nk=linked\n");
+         ASSERT_EQ(::link(made_elsewhere.c_str(), file.c_str()), 0);
+       },
+       "linked"},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    ::unlink(file.c_str());
+    ::unlink(made_elsewhere.c_str());
+    EXPECT_EQ(Read("k"), "(none)");
+    EXPECT_EQ(Read("k"), "(none)");
+    way.make();
+    EXPECT_EQ(Read("k"), way.expected);
+    // And gone again.
+    ASSERT_EQ(::unlink(file.c_str()), 0);
+    EXPECT_EQ(Read("k"), "(none)");
+  }
+  // A write to a file remembered as missing makes it.
+  ASSERT_TRUE(WritePrivateProfileStringA("s", "k", "mine", file.c_str()));
+  EXPECT_EQ(Read("k"), "mine");
+  platform::ForgetCachedProfiles();
+  EXPECT_EQ(ReadFile(file), "[s]\r\nk=mine\r\n");
 }
 
 }  // namespace
