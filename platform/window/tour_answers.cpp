@@ -35,7 +35,8 @@ bool ParseAction(std::string_view text, TourAction& action) {
   };
   for (const Plain plain : {Plain{"enter", Kind::Enter}, Plain{"escape", Kind::Escape},
                             Plain{"close", Kind::Close}, Plain{"ok", Kind::Ok},
-                            Plain{"wait-raised", Kind::WaitRaised}, Plain{"picture", Kind::Picture}}) {
+                            Plain{"wait-raised", Kind::WaitRaised},
+                            Plain{"wait-closed", Kind::WaitClosed}, Plain{"picture", Kind::Picture}}) {
     if (verb == plain.verb) {
       action = {plain.kind, 0, {}};
       return rest.empty();
@@ -45,14 +46,17 @@ bool ParseAction(std::string_view text, TourAction& action) {
     action = {Kind::WaitFile, 0, std::string(rest)};
     return !rest.empty();
   }
-  const Kind kind = verb == "type" ? Kind::Type : verb == "click" ? Kind::Click : Kind::Choose;
-  if (verb != "type" && verb != "click" && verb != "choose") return false;
+  const Kind kind = verb == "type"     ? Kind::Type
+                    : verb == "click"  ? Kind::Click
+                    : verb == "choose" ? Kind::Choose
+                                       : Kind::Expect;
+  if (verb != "type" && verb != "click" && verb != "choose" && verb != "expect") return false;
   const auto [id, argument] = Word(rest);
   action = {kind, 0, std::string(argument)};
   if (!Number(id, action.control)) return false;
-  // A click takes no text; choosing needs an entry. Typing nothing is allowed.
+  // A click takes no text; choosing and expecting need one. Typing nothing is allowed.
   if (kind == Kind::Click) return argument.empty();
-  if (kind == Kind::Choose) return !argument.empty();
+  if (kind == Kind::Choose || kind == Kind::Expect) return !argument.empty();
   return true;
 }
 

@@ -18,7 +18,10 @@
 //   wait-raised      holds the page until another start of the program brought it to the front
 //   wait-file PATH   holds the page until PATH exists (a relative PATH is the caller's), so
 //                    that whoever runs the tour can change the world behind the page first
-//   picture          takes one more picture of the page as it is now (what was typed, chosen)
+//   wait-closed      holds on until the window closes by itself (a status window)
+//   picture          takes one more picture of the page as it is now (what was typed, chosen),
+//                    named NN-<page>-now.png
+//   expect ID TEXT   checks that control ID's text begins with TEXT; the tour reports it otherwise
 #pragma once
 
 #include <map>
@@ -29,7 +32,7 @@
 namespace platform {
 
 struct TourAction {
-  enum class Kind { Type, Click, Choose, Enter, Escape, Close, Ok, WaitRaised, WaitFile, Picture };
+  enum class Kind { Type, Click, Choose, Enter, Escape, Close, Ok, WaitRaised, WaitFile, WaitClosed, Picture, Expect };
   Kind kind;
   int control = 0;
   std::string text;

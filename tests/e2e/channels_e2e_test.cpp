@@ -46,27 +46,8 @@ constexpr char kPhoneNumber[] = "1-800-555-0199";
 class ChannelsEndToEnd : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    certificates_ = new e2e::TempDir();
-    const auto file = [](const char* name) { return certificates_->File(name); };
-    // A private authority with a server certificate for localhost, and a
-    // self-signed certificate nobody trusts.
-    ASSERT_EQ(e2e::Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
-                        "-nodes", "-days", "2", "-subj", "/CN=Vexa Test CA", "-keyout", file("ca.key"),
-                        "-out", file("ca.pem")}),
-              0);
-    ASSERT_EQ(e2e::Run({"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-                        "-subj", "/CN=localhost", "-keyout", file("server.key"), "-out", file("server.csr")}),
-              0);
-    e2e::WriteBytes(file("san.ext"), "subjectAltName=DNS:localhost\n");
-    ASSERT_EQ(e2e::Run({"openssl", "x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAkey",
-                        file("ca.key"), "-CAcreateserial", "-days", "2", "-extfile", file("san.ext"), "-out",
-                        file("server.pem")}),
-              0);
-    ASSERT_EQ(
-        e2e::Run({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
-                  "-days", "2", "-subj", "/CN=localhost", "-addext", "subjectAltName=DNS:localhost",
-                  "-keyout", file("untrusted.key"), "-out", file("untrusted.pem")}),
-        0);
+    certificates_ = new e2e::TestCertificates();
+    ASSERT_TRUE(certificates_->made());
   }
   static void TearDownTestSuite() {
     delete certificates_;
@@ -179,7 +160,7 @@ class ChannelsEndToEnd : public testing::Test {
     return store ? store->List() : std::vector<receiver::StoredRegistration>{};
   }
 
-  static inline e2e::TempDir* certificates_ = nullptr;
+  static inline e2e::TestCertificates* certificates_ = nullptr;
   testing_support::TempRoot root_;
   std::string temp_directory_ = root_.path() + "/tmp";
   ScopedEnvironment tmpdir_{"TMPDIR", temp_directory_};

@@ -106,6 +106,24 @@ TempDir::~TempDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
 }
 
+TestCertificates::TestCertificates() {
+  const auto file = [this](const char* name) { return folder_.File(name); };
+  const std::vector<std::string> key = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes"};
+  const auto with_key = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin() + 2, key.begin(), key.end());
+    return Run(arguments) == 0;
+  };
+  WriteBytes(file("san.ext"), "subjectAltName=DNS:localhost\n");
+  made_ = with_key({"openssl", "req", "-x509", "-days", "2", "-subj", "/CN=Vexa Test CA", "-keyout", file("ca.key"),
+                    "-out", file("ca.pem")}) &&
+          with_key({"openssl", "req", "-subj", "/CN=localhost", "-keyout", file("server.key"), "-out",
+                    file("server.csr")}) &&
+          Run({"openssl", "x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAkey", file("ca.key"),
+               "-CAcreateserial", "-days", "2", "-extfile", file("san.ext"), "-out", file("server.pem")}) == 0 &&
+          with_key({"openssl", "req", "-x509", "-days", "2", "-subj", "/CN=localhost", "-addext",
+                    "subjectAltName=DNS:localhost", "-keyout", file("untrusted.key"), "-out", file("untrusted.pem")});
+}
+
 ScopedEnvironment::ScopedEnvironment(std::string name, std::optional<std::string> value)
     : name_(std::move(name)) {
   if (const char* old = std::getenv(name_.c_str())) previous_ = old;

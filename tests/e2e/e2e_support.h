@@ -46,6 +46,21 @@ class TempDir {
   std::string path_;
 };
 
+// Certificates made with openssl in a folder of their own: a private authority
+// ("ca.pem", "ca.key"), a server certificate for localhost that it signed
+// ("server.pem", "server.key"), and a self-signed one for localhost that
+// nobody trusts ("untrusted.pem", "untrusted.key").
+class TestCertificates {
+ public:
+  TestCertificates();
+  [[nodiscard]] bool made() const { return made_; }
+  [[nodiscard]] std::string File(const std::string& name) const { return folder_.File(name); }
+
+ private:
+  TempDir folder_;
+  bool made_ = false;
+};
+
 // Sets (or, with no value, removes) a variable until the object goes away.
 class ScopedEnvironment {
  public:

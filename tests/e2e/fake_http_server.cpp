@@ -46,6 +46,10 @@ std::string ReadRequest(int connection) {
 
 FakeHttpServer::FakeHttpServer(FakeBehaviour behaviour) : behaviour_(behaviour) {
   listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // The connections it closed linger on its port; the receiver, started there
+  // after it, binds with SO_REUSEPORT alone, which must then be on both sides.
+  const int reuse = 1;
+  setsockopt(listener_, SOL_SOCKET, SO_REUSEPORT, &reuse, sizeof reuse);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -93,6 +97,10 @@ void FakeHttpServer::Handle(int connection) {
       SendAll(connection,
               "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 19\r\nConnection: close\r\n\r\n"
               "500 database down\r\n");
+      break;
+    case FakeBehaviour::Answer404:
+      SendAll(connection,
+              "HTTP/1.1 404 Not Found\r\nContent-Length: 11\r\nConnection: close\r\n\r\nNot Found\r\n");
       break;
     case FakeBehaviour::Answer200:
       SendAll(connection,

@@ -1,5 +1,5 @@
 // A deliberately misbehaving HTTP server on loopback for the posting library's
-// failure tests: it answers 500, dribbles one byte a second, resets the
+// failure tests: it answers 500 or 404, dribbles one byte a second, resets the
 // connection, answers 200 (to stand in for a proxy), answers bytes that are not
 // HTTP, or never answers at all.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace e2e {
 
-enum class FakeBehaviour { Answer500, OneBytePerSecond, Reset, Answer200, Garbage, Silent };
+enum class FakeBehaviour { Answer500, Answer404, OneBytePerSecond, Reset, Answer200, Garbage, Silent };
 
 class FakeHttpServer {
  public:

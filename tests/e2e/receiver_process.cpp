@@ -5,9 +5,9 @@
 namespace e2e {
 
 ReceiverProcess::ReceiverProcess(const std::string& database, const std::string& certificate,
-                                 const std::string& key) {
-  std::vector<std::string> arguments = {VEXA_RECEIVER_PATH, "--listen", "127.0.0.1:0", "--db",
-                                        database};
+                                 const std::string& key, int port) {
+  std::vector<std::string> arguments = {VEXA_RECEIVER_PATH, "--listen", "127.0.0.1:" + std::to_string(port),
+                                        "--db", database};
   if (!certificate.empty()) {
     arguments.insert(arguments.end(), {"--cert", certificate, "--key", key});
   }

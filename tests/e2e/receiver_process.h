@@ -10,9 +10,10 @@ namespace e2e {
 
 class ReceiverProcess {
  public:
-  // HTTPS when a certificate and key are given. port() is 0 when it did not start.
+  // HTTPS when a certificate and key are given; on a free port unless one is
+  // given. port() is 0 when it did not start.
   explicit ReceiverProcess(const std::string& database, const std::string& certificate = {},
-                           const std::string& key = {});
+                           const std::string& key = {}, int port = 0);
   [[nodiscard]] int port() const { return port_; }
   [[nodiscard]] std::string Url(const std::string& scheme = "http",
                                 const std::string& host = "127.0.0.1") const;

@@ -1,7 +1,7 @@
 // The real program, started as its own process offscreen on a copy of the
-// demo product with a system root of its own: walked by its tour as far as
-// the built pages go, refused without a settings file, and started a second
-// time while the first shows a modal window.
+// demo product with a system root of its own: left without registering,
+// refused without a settings file, and started a second time while the first
+// shows a modal window.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -82,42 +82,64 @@ class ProgramRunTest : public ::testing::Test {
   e2e::ScopedEnvironment root_variable_, runtime_variable_, platform_variable_;
 };
 
-// What the user does on the pages that are built, leaving by Register Later.
+// The pages of a run as its pictures name them ("653 669 ..."), one per showing.
+std::string Pages(const std::string& list) {
+  std::istringstream lines(list);
+  std::string pages;
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t dash = line.find('-'), dot = line.find(".png");
+    pages += (pages.empty() ? "" : " ") + line.substr(dash + 1, dot - dash - 1);
+  }
+  return pages;
+}
+
+// Leaving the wizard without registering: by Register Later and by the window's
+// close box, on "Complete at a Later Time" too, and back from it to the same step.
 constexpr char kLeaveByRegisterLater[] =
     "653 | click 532 | click 1\n"
-    "116 | click 532 | click 1\n"
     "669 | choose 413 United States | click 2\n"
     "670 | click 1\n"
-    "113 | click 1\n"
-    "673 | click 1\n"
-    "message | ok\n";
+    "673 | click 1\n";
 
-TEST_F(ProgramRunTest, TheDemoProductWalkedAsFarAsThePagesGo) {
-  auto tour = StartTour(kLeaveByRegisterLater);
-  ASSERT_EQ(tour->Wait(60s), std::optional<int>(0));
-  const std::string pages = PageList();
-  ASSERT_FALSE(pages.empty());
-  std::istringstream lines(pages);
-  for (std::string line; std::getline(lines, line);) {
-    const fs::path picture = pictures_ / line.substr(0, line.find('\t'));
-    EXPECT_EQ(Read(picture).substr(1, 3), "PNG") << picture;
-  }
-  std::string data = Read(DataFile());
-  std::erase(data, '\r');
-  EXPECT_NE(data.find("launch count=1\n"), std::string::npos) << data;
-  EXPECT_NE(data.find("VERSION=3.1.2\n"), std::string::npos) << data;
-  EXPECT_NE(data.find("PrimaryAndSubLangID="), std::string::npos) << data;
-  if (pages.find("\tInstallation of Vexa Demo Editor") != std::string::npos) {
-    // The built pages were left by Register Later.
+struct LeaveRow {
+  const char* name;
+  const char* answers;
+  const char* pages;
+};
+
+const LeaveRow kLeaveRows[] = {
+    {"register_later", kLeaveByRegisterLater, "653 669 670 673"},
+    {"window_closed", "653 | close\n670 | click 1\n673 | click 1\n", "653 670 673"},
+    {"back_to_the_same_step_then_every_window_closed",
+     "653 | click 532 | click 1\n669 | click 2\n670 | click 888\n669 | close\n670 | close\n673 | close\n",
+     "653 669 670 669 670 673"},
+};
+
+TEST_F(ProgramRunTest, TheDemoProductIsLeftWithoutRegistering) {
+  for (const LeaveRow& row : kLeaveRows) {
+    SCOPED_TRACE(row.name);
+    fs::remove_all(root_ / "QHSTORE");
+    fs::remove_all(pictures_);
+    auto tour = StartTour(row.answers);
+    ASSERT_EQ(tour->Wait(60s), std::optional<int>(0)) << PageList();
+    const std::string pages = PageList();
+    EXPECT_EQ(Pages(pages), row.pages) << pages;
+    std::istringstream lines(pages);
+    for (std::string line; std::getline(lines, line);) {
+      const fs::path picture = pictures_ / line.substr(0, line.find('\t'));
+      EXPECT_EQ(Read(picture).substr(1, 3), "PNG") << picture;
+    }
+    std::string data = Read(DataFile());
+    std::erase(data, '\r');
+    EXPECT_NE(data.find("launch count=1\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("VERSION=3.1.2\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("PrimaryAndSubLangID="), std::string::npos) << data;
     EXPECT_NE(data.find("program exit code=IDCANCEL ;unsuccessful registration\n"), std::string::npos) << data;
-  } else {
-    // No step is built yet: the first one fails as a page that cannot be shown.
-    EXPECT_EQ(pages, "01-message.png\tError: An error occurred while displaying an Vexa dialog box.\n");
-    EXPECT_NE(data.find("program exit code=-1 ;unknown exit code\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("register count=0\n"), std::string::npos) << data;
+    EXPECT_NE(data.find("registered flag=0\n"), std::string::npos) << data;
+    // The company and product levels hold the run too.
+    EXPECT_TRUE(fs::exists(root_ / "QHSTORE/SCOPEUSR/SOFTWARE/Quintarbel Demo Software/VEXA.INI"));
   }
-  EXPECT_NE(data.find("registered flag=0\n"), std::string::npos) << data;
-  // The company and product levels hold the run too.
-  EXPECT_TRUE(fs::exists(root_ / "QHSTORE/SCOPEUSR/SOFTWARE/Quintarbel Demo Software/VEXA.INI"));
 }
 
 TEST_F(ProgramRunTest, WithoutASettingsFileTheProgramEndsWith255BeforeAnyWindow) {
@@ -133,7 +155,7 @@ TEST_F(ProgramRunTest, WithoutASettingsFileTheProgramEndsWith255BeforeAnyWindow)
   // found (the tour is a program of its own name).
   fs::copy_file(fs::path(VEXA_DEMO_DIR) / "vexa32.ini", program_ / "vexa-register-tour.INI");
   e2e::ScopedEnvironment offscreen("QT_QPA_PLATFORM", "offscreen");
-  auto tour = StartTour("message | ok\n653 | close\n116 | close\n670 | click 1\n113 | click 1\n673 | click 1\n");
+  auto tour = StartTour("653 | close\n670 | click 1\n673 | click 1\n");
   ASSERT_EQ(tour->Wait(60s), std::optional<int>(0));
   EXPECT_TRUE(fs::exists(DataFile()));
 }
@@ -178,12 +200,9 @@ TEST_F(ProgramRunTest, ALinkBesideAProductsSettingsRunsTheInstalledProgramThere)
 }
 
 TEST_F(ProgramRunTest, ASecondStartBringsTheFirstCopysModalWindowToTheFrontAndChangesNothing) {
-  // The first copy holds its first modal window (a page, or the message box
-  // while no step is built) until a second start has raised it; it fails
-  // otherwise.
-  auto first = StartTour(
-      "message | wait-raised | ok\n653 | wait-raised | escape\n116 | wait-raised | escape\n670 | click 1\n"
-      "113 | click 1\n673 | click 1\n");
+  // The first copy holds its first page until a second start has raised it;
+  // it fails otherwise.
+  auto first = StartTour("653 | wait-raised | escape\n670 | click 1\n673 | click 1\n");
   const auto deadline = std::chrono::steady_clock::now() + 30s;
   while (!fs::exists(pictures_ / "tour.txt") && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(50ms);

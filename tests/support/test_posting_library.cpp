@@ -9,6 +9,8 @@
 //   abort | segv | hang | exit | throw | garbage
 //                 after the texts: abort(), a segmentation fault, sleep forever, exit(0) without
 //                 returning, an exception, or noise written into descriptor 3
+// Any other URL takes the items from the environment variable VEXA_TEST_POSTING
+// when it is set, and gives result 43 when it is not.
 #include <unistd.h>
 
 #include <chrono>
@@ -55,14 +57,22 @@ extern "C" __attribute__((visibility("default"))) int32_t WirexTransmit(const ch
   Copy("", status_text);
   Copy("", reply_text);
   std::string url = server_url != nullptr ? server_url : "";
-  if (url.rfind("test:", 0) != 0) return 43;
+  std::string instructions;
+  if (url.rfind("test:", 0) == 0) {
+    instructions = url.substr(5);
+  } else if (const char* given = std::getenv("VEXA_TEST_POSTING"); given != nullptr) {
+    // A library that misbehaves whatever server the product names.
+    instructions = given;
+  } else {
+    return 43;
+  }
   int32_t result = 0;
   std::string status = "200 OK";
   std::string reply = "0 registration received";
   std::vector<std::string> texts;
   int pace = 0;
   std::string misbehaviour;
-  for (const std::string& item : Split(url.substr(5), ';')) {
+  for (const std::string& item : Split(instructions, ';')) {
     const std::size_t equals = item.find('=');
     const std::string key = item.substr(0, equals);
     const std::string value = equals == std::string::npos ? "" : item.substr(equals + 1);

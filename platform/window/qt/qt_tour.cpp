@@ -26,8 +26,8 @@ namespace platform {
 
 namespace {
 
-// How long a page may stay open after its answer is done, and how long
-// "wait-raised" and "wait-file" wait, before the tour reports it.
+// How long a page may stay open after its answer is done, and how long the
+// "wait-" actions wait, before the tour reports it.
 constexpr int kGraceMilliseconds = 2000;
 constexpr int kWaitRaisedMilliseconds = 30000;
 constexpr int kWaitFileMilliseconds = 60000;
@@ -130,9 +130,12 @@ class QtTour::Player : public QObject {
     Continue(visit);
   }
 
-  void Picture(QWidget& page, int key) {
+  // The picture at a page's arrival is "NN-<page>.png"; one its answer asks for later "NN-<page>-now.png".
+  void Picture(QWidget& page, int key, bool later = false) {
     ++pictures_;
-    const QString file = QStringLiteral("%1-%2.png").arg(pictures_, 2, 10, QLatin1Char('0')).arg(ToQt(PageName(key)));
+    const QString file = QStringLiteral("%1-%2%3.png")
+                             .arg(pictures_, 2, 10, QLatin1Char('0'))
+                             .arg(ToQt(PageName(key)), later ? QStringLiteral("-now") : QString());
     page.grab().save(QDir(folder_).filePath(file), "PNG");
     QString title = page.windowTitle();
     if (auto* box = qobject_cast<QMessageBox*>(&page)) title += QStringLiteral(": ") + box->text();
@@ -161,6 +164,10 @@ class QtTour::Player : public QObject {
       const int raised_at_arrival = visit->raised_at_arrival;
       Wait(visit, kWaitRaisedMilliseconds, "no other start brought it to the front",
            [this, raised_at_arrival] { return windows_.RaisedCount() > raised_at_arrival; });
+      return;
+    }
+    if (action.kind == TourAction::Kind::WaitClosed) {
+      Wait(visit, kWaitFileMilliseconds, "did not close by itself", [] { return false; });
       return;
     }
     if (action.kind == TourAction::Kind::WaitFile) {
@@ -285,10 +292,20 @@ class QtTour::Player : public QObject {
         }
         return;
       case TourAction::Kind::Picture:
-        Picture(*page, PageKey(page));
+        Picture(*page, PageKey(page), true);
         return;
+      case TourAction::Kind::Expect: {
+        const auto* dialog = dynamic_cast<const Dialog*>(page);
+        const std::string shown = dialog != nullptr ? dialog->GetText(action.control, 4096) : std::string();
+        if (dialog == nullptr || shown.rfind(action.text, 0) != 0) {
+          problems_.push_back(visit.name + ": control " + std::to_string(action.control) + " shows \"" + shown +
+                              "\", not \"" + action.text + "\"");
+        }
+        return;
+      }
       case TourAction::Kind::WaitRaised:
       case TourAction::Kind::WaitFile:
+      case TourAction::Kind::WaitClosed:
         return;
     }
   }

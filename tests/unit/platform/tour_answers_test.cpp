@@ -12,7 +12,8 @@ TEST(TourAnswersTest, LinesBecomeAnswersPerPageInFileOrder) {
   std::string error;
   ASSERT_TRUE(platform::ParseTourAnswers(
       "# comment\r\n\n669 | choose 413 United  States | click 1\r\nmessage|ok\n669 | type 422 | close\n"
-      "112 | wait-raised | enter | escape\n115 | picture | wait-file  server back/now | click 4\n",
+      "112 | wait-raised | enter | escape\n115 | picture | wait-file  server back/now | expect 420 404 Not  Found | "
+      "click 4\n114 | wait-closed\n",
       answers, error))
       << error;
   ASSERT_EQ(answers.pages.at(669).size(), 2u);
@@ -30,17 +31,22 @@ TEST(TourAnswersTest, LinesBecomeAnswersPerPageInFileOrder) {
   EXPECT_EQ(answers.pages.at(112)[0].actions.size(), 3u);
   // The file's name is the rest of the action, blanks inside it kept.
   const auto& held = answers.pages.at(115)[0].actions;
-  ASSERT_EQ(held.size(), 3u);
+  ASSERT_EQ(held.size(), 4u);
   EXPECT_EQ(held[0].kind, TourAction::Kind::Picture);
   EXPECT_EQ(held[1].kind, TourAction::Kind::WaitFile);
   EXPECT_EQ(held[1].text, "server back/now");
-  EXPECT_EQ(held[2].control, 4);
+  EXPECT_EQ(held[2].kind, TourAction::Kind::Expect);
+  EXPECT_EQ(held[2].control, 420);
+  EXPECT_EQ(held[2].text, "404 Not  Found");
+  EXPECT_EQ(held[3].control, 4);
+  EXPECT_EQ(answers.pages.at(114)[0].actions[0].kind, TourAction::Kind::WaitClosed);
 }
 
 TEST(TourAnswersTest, AMalformedLineIsNamed) {
   const char* const rows[] = {"dialog | click 1", "0 | click 1", "116 | click", "116 | click 1 now",
                               "116 | choose 413", "116 | press 1", "116 | ok please",
-                              "115 | wait-file", "115 | picture 2"};
+                              "115 | wait-file", "115 | picture 2",
+                              "115 | expect 420", "115 | expect x 404", "114 | wait-closed 3"};
   for (const char* row : rows) {
     platform::TourAnswers answers;
     std::string error;
