@@ -316,17 +316,7 @@ class ModemEndToEnd : public ChannelsEndToEnd {
     modem_ = std::make_unique<e2e::ChildProcess>(arguments);
     ASSERT_TRUE(e2e::WaitForFile(port_link_, std::chrono::seconds(10)));
   }
-  std::vector<std::string> Dialled() const {
-    std::vector<std::string> numbers;
-    const std::string log = e2e::ReadBytes(log_);
-    for (std::size_t at = log.find("dialling "); at != std::string::npos;
-         at = log.find("dialling ", at + 1)) {
-      std::string number = log.substr(at + 9, log.find('\n', at) - at - 9);
-      if (!number.empty() && (number[0] == 'T' || number[0] == 'P')) number.erase(0, 1);  // tone or pulse
-      numbers.push_back(number);
-    }
-    return numbers;
-  }
+  std::vector<std::string> Dialled() const { return e2e::DialledNumbers(e2e::ReadBytes(log_)); }
   void TearDown() override {
     modem_.reset();
     ChannelsEndToEnd::TearDown();

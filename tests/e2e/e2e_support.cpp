@@ -124,6 +124,16 @@ TestCertificates::TestCertificates() {
                     "subjectAltName=DNS:localhost", "-keyout", file("untrusted.key"), "-out", file("untrusted.pem")});
 }
 
+std::vector<std::string> DialledNumbers(const std::string& log) {
+  std::vector<std::string> numbers;
+  for (std::size_t at = log.find("dialling "); at != std::string::npos; at = log.find("dialling ", at + 1)) {
+    std::string number = log.substr(at + 9, log.find('\n', at) - at - 9);
+    if (!number.empty() && (number[0] == 'T' || number[0] == 'P')) number.erase(0, 1);
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
 ScopedEnvironment::ScopedEnvironment(std::string name, std::optional<std::string> value)
     : name_(std::move(name)) {
   if (const char* old = std::getenv(name_.c_str())) previous_ = old;

@@ -76,6 +76,10 @@ class ScopedEnvironment {
 
 void WriteBytes(const std::string& path, const std::string& bytes);
 [[nodiscard]] std::string ReadBytes(const std::string& path);
+
+// The numbers a modem emulator's log says it dialled, in order, without the
+// tone or pulse letter.
+[[nodiscard]] std::vector<std::string> DialledNumbers(const std::string& log);
 [[nodiscard]] bool WaitForFile(const std::string& path, std::chrono::milliseconds timeout);
 // Runs a command without a shell and returns its exit status (-1 when it cannot start).
 int Run(const std::vector<std::string>& arguments);

@@ -434,12 +434,8 @@ class ModemRegistration : public Registration, public testing::WithParamInterfac
   [[nodiscard]] std::vector<std::string> Dialled() const {
     std::vector<std::string> numbers;
     for (int modem = 1; modem <= modems_; ++modem) {
-      const std::string log = ModemLog(modem);
-      for (std::size_t at = log.find("dialling "); at != std::string::npos; at = log.find("dialling ", at + 1)) {
-        std::string number = log.substr(at + 9, log.find('\n', at) - at - 9);
-        if (!number.empty() && (number[0] == 'T' || number[0] == 'P')) number.erase(0, 1);  // tone or pulse
-        numbers.push_back(number);
-      }
+      const std::vector<std::string> dialled = e2e::DialledNumbers(ModemLog(modem));
+      numbers.insert(numbers.end(), dialled.begin(), dialled.end());
     }
     return numbers;
   }

@@ -61,11 +61,8 @@ QtPage* OpenPage(int template_id) {
 
 void WhenShown(int template_id, std::function<void(QtPage&)> act) {
   QTimer::singleShot(0, [template_id, act = std::move(act)] {
-    QtPage* page = OpenPage(template_id);
-    if (page == nullptr) {
-      QFAIL("page not open");
-      return;
-    }
+    QtPage* page = nullptr;
+    QTRY_VERIFY((page = OpenPage(template_id)) != nullptr);
     // A failed check must not leave the page's loop running for ever.
     QTimer::singleShot(10000, page, [page] { page->End(-99); });
     QVERIFY(QTest::qWaitForWindowActive(page));

@@ -15,40 +15,16 @@
 #include "platform/dialog/qt/qt_page.h"
 #include "resources/control_ids.h"
 #include "settings/registration_context.h"
+#include "tests/gui/gui_support.h"
 #include "tests/support/program_resources.h"
 #include "tests/support/temp_root.h"
 #include "userinfo/user_info_page.h"
 
 using platform::QtPage;
 
-namespace {
-
-QtPage* OpenPage(int template_id) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->isVisible() && widget->objectName() == QStringLiteral("dialog_%1").arg(template_id)) {
-      return dynamic_cast<QtPage*>(widget);
-    }
-  }
-  return nullptr;
-}
-
-// Runs `act` on the page once it is shown and active, while its own loop runs.
-void WhenShown(int template_id, std::function<void(QtPage&)> act) {
-  QTimer::singleShot(0, [template_id, act = std::move(act)] {
-    QtPage* page = nullptr;
-    QTRY_VERIFY((page = OpenPage(template_id)) != nullptr);
-    // A failed check must not leave the page's loop running for ever.
-    QTimer::singleShot(10000, page, [page] { page->End(-99); });
-    QVERIFY(QTest::qWaitForWindowActive(page));
-    act(*page);
-  });
-}
-
-QWidget* Control(QtPage& page, int id) {
-  return page.findChild<QWidget*>(QStringLiteral("control_%1").arg(id));
-}
-
-}  // namespace
+using testing_support::Control;
+using testing_support::OpenPage;
+using testing_support::WhenShown;
 
 class PagesQtTest : public QObject {
   Q_OBJECT
