@@ -44,7 +44,7 @@ LaterOffers ReadOffers(const settings::RegistrationContext& context) {
   LaterOffers offers;
   settings::ReadInteger(kReminderSection, "activate", 0, offers.activate, settings_file);
   for (std::size_t n = 0; n < offers.texts.size(); ++n) {
-    char key[16];
+    char key[48];  // room for any size_t, so the key is never cut
     std::snprintf(key, sizeof key, "offer%zu_text", n + 1);
     settings::ReadText(kReminderSection, key, "", offers.texts[n], settings_file);
     offers.texts[n] = OfferText(offers.texts[n].view(), context.dialog_settings);

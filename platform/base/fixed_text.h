@@ -50,7 +50,8 @@ class FixedText {
 
   void Assign(std::string_view text) {
     const std::size_t length = Utf8CutLength(text, N - 1);
-    std::memmove(data_, text.data(), length);
+    // An empty view may carry no pointer at all, which memmove must not get.
+    if (length > 0) std::memmove(data_, text.data(), length);
     data_[length] = '\0';
   }
 
