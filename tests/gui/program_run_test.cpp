@@ -94,7 +94,8 @@ std::string Pages(const std::string& list) {
 }
 
 // Leaving the wizard without registering: by Register Later and by the window's
-// close box, on "Complete at a Later Time" too, and back from it to the same step.
+// close box, on "Complete at a Later Time" too, back from it to the same step,
+// and back from the method page to the first.
 constexpr char kLeaveByRegisterLater[] =
     "653 | click 532 | click 1\n"
     "669 | choose 413 United States | click 2\n"
@@ -105,6 +106,7 @@ struct LeaveRow {
   const char* name;
   const char* answers;
   const char* pages;
+  const char* kept = "";  // in the data file after the run: what the customer typed is not lost
 };
 
 const LeaveRow kLeaveRows[] = {
@@ -113,6 +115,17 @@ const LeaveRow kLeaveRows[] = {
     {"back_to_the_same_step_then_every_window_closed",
      "653 | click 532 | click 1\n669 | click 2\n670 | click 888\n669 | close\n670 | close\n673 | close\n",
      "653 669 670 669 670 673"},
+    // Forward to the method page with Enter on every page it can press, then Back
+    // through every step to the welcome page.
+    {"to_the_method_page_and_back_to_the_welcome_page",
+     "653 | click 532 | enter\n"
+     "669 | choose 413 United States | enter\n"
+     "662 | enter\n"
+     "625 | type 446 ann@example.com | type 422 Ann | type 423 Lee | type 425 1 Main St | type 426 Springfield | "
+     "choose 412 Illinois | type 428 62701 | type 429 (217) 555-0142 | enter\n"
+     "112 | click 888\n625 | click 888\n662 | click 888\n669 | click 888\n"
+     "653 | close\n670 | click 1\n673 | click 1\n",
+     "653 669 662 625 112 625 662 669 653 670 673", "lastname=Lee\n"},
 };
 
 TEST_F(ProgramRunTest, TheDemoProductIsLeftWithoutRegistering) {
@@ -137,6 +150,7 @@ TEST_F(ProgramRunTest, TheDemoProductIsLeftWithoutRegistering) {
     EXPECT_NE(data.find("program exit code=IDCANCEL ;unsuccessful registration\n"), std::string::npos) << data;
     EXPECT_NE(data.find("register count=0\n"), std::string::npos) << data;
     EXPECT_NE(data.find("registered flag=0\n"), std::string::npos) << data;
+    EXPECT_NE(data.find(row.kept), std::string::npos) << data;
     // The company and product levels hold the run too.
     EXPECT_TRUE(fs::exists(root_ / "QHSTORE/SCOPEUSR/SOFTWARE/Quintarbel Demo Software/VEXA.INI"));
   }
