@@ -21,9 +21,11 @@ case "$work" in "${TMPDIR:-/tmp}"/vexa-demo.*) rm -rf -- "$work" ;; esac
 
 python3 - docs/screenshots/tour.txt README.md <<'PYTHON'
 import sys
-pictures = [line.rstrip("\n").split("\t", 1) for line in open(sys.argv[1], encoding="utf-8") if line.strip()]
-block = "".join("![%s](docs/screenshots/%s)\n" % (title.replace("[", "(").replace("]", ")"), name)
-                for name, title in pictures)
+pictures = [(line.rstrip("\n").split("\t", 1) + [""])[:2] for line in open(sys.argv[1], encoding="utf-8") if line.strip()]
+# A page without a title (the final offer) is named by its dialog id.
+def alt(name, title):
+    return (title or "page " + name.split("-")[1].split(".")[0]).replace("[", "(").replace("]", ")")
+block = "".join("![%s](docs/screenshots/%s)\n" % (alt(name, title), name) for name, title in pictures)
 readme = open(sys.argv[2], encoding="utf-8").read()
 start, end = "<!-- screenshots -->\n", "<!-- /screenshots -->\n"
 before, rest = readme.split(start, 1)
