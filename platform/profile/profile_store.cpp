@@ -400,6 +400,16 @@ struct WatchPair {
   int file = -1, directory = -1;
 };
 
+// Each device's file-system type is learnt once, from any path on it.
+bool OnLocalFileSystem(Store& store, dev_t device, const std::string& path) {
+  const auto [known, added] = store.watches.local_devices.try_emplace(device, false);
+  if (added) {
+    struct statfs fs {};
+    known->second = ::statfs(path.c_str(), &fs) == 0 && IsLocalFileSystemType(static_cast<unsigned long>(fs.f_type));
+  }
+  return known->second;
+}
+
 // One mask for every watch of a directory: a second inotify_add_watch of the
 // same directory replaces the mask the first one set.
 constexpr uint32_t kDirectoryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
@@ -423,12 +433,7 @@ WatchPair AddWatches(Store& store, const std::string& path) {
   if (store.watches.fd < 0) return {};
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  const auto [known, added] = store.watches.local_devices.try_emplace(st.st_dev, false);
-  if (added) {
-    struct statfs fs {};
-    known->second = ::statfs(path.c_str(), &fs) == 0 && IsLocalFileSystemType(static_cast<unsigned long>(fs.f_type));
-  }
-  if (!known->second) return {};
+  if (!OnLocalFileSystem(store, st.st_dev, path)) return {};
   WatchPair pair;
   pair.file = ::inotify_add_watch(store.watches.fd, path.c_str(),
                                   IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF);
@@ -531,13 +536,7 @@ void RememberMissing(Store& store, const std::string& path) {
   const std::string directory = DirectoryOf(path);
   struct stat st {};
   if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  const auto [known, added] = store.watches.local_devices.try_emplace(st.st_dev, false);
-  if (added) {
-    struct statfs fs {};
-    known->second =
-        ::statfs(directory.c_str(), &fs) == 0 && IsLocalFileSystemType(static_cast<unsigned long>(fs.f_type));
-  }
-  if (!known->second) return;
+  if (!OnLocalFileSystem(store, st.st_dev, directory)) return;
   const int watch = ::inotify_add_watch(store.watches.fd, directory.c_str(), kDirectoryEvents);
   if (watch < 0) return;
   store.watches.paths[watch].push_back(path);
