@@ -7,6 +7,7 @@
 
 #include "libs/vexalb32/cups_print.h"
 #include "libs/vexalb32/modem_transfer.h"
+#include "libs/vexalb32/print_module.h"
 #include "libs/vexalb32/status_texts.h"
 #include "libs/vexalb32/vexalb32.h"
 
@@ -69,7 +70,7 @@ void VexalbStopTransfer(void) { stop_requested = true; }
 int32_t VexalbPrintTextFile(const char* path, int32_t) {
   try {
     if (path == nullptr || *path == '\0') return VEXALB_EACCESS;
-    return vexalb::PrintTextFile(path, PrintTimeout());
+    return vexalb::PrintThroughModule(path, PrintTimeout());
   } catch (const std::bad_alloc&) {
     return VEXALB_EMEMORY;
   } catch (...) {
