@@ -167,12 +167,7 @@ class ChannelsEndToEnd : public testing::Test {
   // The libraries' own settings: the modem library's ports live under this root.
   ScopedEnvironment library_root_{"VEXA_ROOT", root_.path()};
   ScopedEnvironment trust_{"SSL_CERT_FILE", Certificate("ca.pem")};
-  ScopedEnvironment no_http_proxy_{"http_proxy", std::nullopt};
-  ScopedEnvironment no_https_proxy_{"https_proxy", std::nullopt};
-  ScopedEnvironment no_upper_http_proxy_{"HTTP_PROXY", std::nullopt};
-  ScopedEnvironment no_upper_https_proxy_{"HTTPS_PROXY", std::nullopt};
-  ScopedEnvironment no_all_proxy_{"ALL_PROXY", std::nullopt};
-  ScopedEnvironment no_lower_all_proxy_{"all_proxy", std::nullopt};
+  e2e::NoProxy no_proxy_;
   ScopedEnvironment library_timeout_{"WIREX_TIMEOUT_SECONDS", "5"};
   ScopedEnvironment print_timeout_{"VEXALB_PRINT_TIMEOUT_SECONDS", std::nullopt};
   ScopedEnvironment printer_{"PRINTER", std::nullopt};

@@ -74,6 +74,18 @@ class ScopedEnvironment {
   std::optional<std::string> previous_;
 };
 
+// No proxy from the machine's environment stands between a test and loopback
+// while the object lives.
+class NoProxy {
+ private:
+  ScopedEnvironment http_{"http_proxy", std::nullopt};
+  ScopedEnvironment https_{"https_proxy", std::nullopt};
+  ScopedEnvironment upper_http_{"HTTP_PROXY", std::nullopt};
+  ScopedEnvironment upper_https_{"HTTPS_PROXY", std::nullopt};
+  ScopedEnvironment all_{"ALL_PROXY", std::nullopt};
+  ScopedEnvironment lower_all_{"all_proxy", std::nullopt};
+};
+
 void WriteBytes(const std::string& path, const std::string& bytes);
 [[nodiscard]] std::string ReadBytes(const std::string& path);
 

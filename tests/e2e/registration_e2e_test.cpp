@@ -282,12 +282,7 @@ class Registration : public testing::Test {
   ScopedEnvironment no_lc_messages_{"LC_MESSAGES", std::nullopt};
   ScopedEnvironment trust_{"SSL_CERT_FILE", Certificate("ca.pem")};
   ScopedEnvironment no_trust_folder_{"SSL_CERT_DIR", std::nullopt};
-  ScopedEnvironment no_http_proxy_{"http_proxy", std::nullopt};
-  ScopedEnvironment no_https_proxy_{"https_proxy", std::nullopt};
-  ScopedEnvironment no_upper_http_proxy_{"HTTP_PROXY", std::nullopt};
-  ScopedEnvironment no_upper_https_proxy_{"HTTPS_PROXY", std::nullopt};
-  ScopedEnvironment no_all_proxy_{"ALL_PROXY", std::nullopt};
-  ScopedEnvironment no_lower_all_proxy_{"all_proxy", std::nullopt};
+  e2e::NoProxy no_proxy_;
   ScopedEnvironment library_timeout_{"WIREX_TIMEOUT_SECONDS", "5"};
   ScopedEnvironment no_test_posting_{"VEXA_TEST_POSTING", std::nullopt};
   ScopedEnvironment print_timeout_{"VEXALB_PRINT_TIMEOUT_SECONDS", "10"};

@@ -98,13 +98,7 @@ class WirexTest : public testing::Test {
   static std::string Certificate(const char* name) { return certificates_->File(name); }
 
   static inline e2e::TempDir* certificates_ = nullptr;
-  // No proxy from the machine's environment may stand between the test and loopback.
-  ScopedEnvironment no_http_proxy_{"http_proxy", std::nullopt};
-  ScopedEnvironment no_https_proxy_{"https_proxy", std::nullopt};
-  ScopedEnvironment no_upper_http_proxy_{"HTTP_PROXY", std::nullopt};
-  ScopedEnvironment no_upper_https_proxy_{"HTTPS_PROXY", std::nullopt};
-  ScopedEnvironment no_all_proxy_{"ALL_PROXY", std::nullopt};
-  ScopedEnvironment no_lower_all_proxy_{"all_proxy", std::nullopt};
+  e2e::NoProxy no_proxy_;
   ScopedEnvironment default_timeout_{"WIREX_TIMEOUT_SECONDS", std::nullopt};
   e2e::TempDir temp_;
   std::string database_ = temp_.File("registrations.db");
