@@ -1,6 +1,8 @@
 // The program's three switches. Each is found by a case-sensitive substring
-// search of the whole command line (the program's own path included):
-// position, order and repetition do not matter, and all other text is ignored.
+// search of the command line's arguments: position, order and repetition do
+// not matter, and all other text is ignored. The program's own path is not
+// searched, so a product installed in a folder named "reminder" starts
+// normally.
 #pragma once
 
 #include <string_view>

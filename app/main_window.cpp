@@ -33,7 +33,7 @@ platform::WindowClass MainWindowClass(WizardRun run) {
         platform::PostMessageA(&window, WindowEvent::User);
         return 0;
       case WindowEvent::User: {
-        const std::string command_line = platform::GetCommandLineA();
+        const std::string command_line = platform::GetCommandLineArguments();
         run(window, *settings_path, command_line.c_str());
         platform::DestroyWindow(&window);
         return 0;

@@ -5,7 +5,7 @@
 //
 //   vexa-register-tour ANSWERS PICTURE-FOLDER [-- SWITCH...]
 //
-// The switches after "--" are the program's command line ("/reminder", ...).
+// The switches after "--" are the program's arguments ("/reminder", ...).
 // Exit status: the program's, or 1 when a page showed without an answer or an
 // answer could not be played, 2 for a wrong call.
 #include <cstdio>
@@ -56,13 +56,11 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The program sees its own path and the switches, never the tour's arguments.
-  char program[platform::kMaxPath] = "";
-  platform::GetModuleFileNameA(program, sizeof program);
-  std::string command_line = program;
-  for (int i = 4; i < argc; ++i) command_line.append(" ").append(argv[i]);
+  // The program sees the switches, never the tour's arguments.
+  std::string arguments;
+  for (int i = 4; i < argc; ++i) arguments.append(arguments.empty() ? "" : " ").append(argv[i]);
   platform::SystemOverrides overrides = platform::CurrentSystemOverrides();
-  overrides.command_line = command_line;
+  overrides.arguments = arguments;
   platform::SetSystemOverrides(overrides);
 
   // Offscreen unless the caller chose a platform.

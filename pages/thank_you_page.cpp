@@ -8,6 +8,7 @@
 #include "platform/process/process.h"
 #include "resources/control_ids.h"
 #include "settings/profile_fields.h"
+#include "settings/program_records.h"
 
 namespace pages {
 namespace {
@@ -88,9 +89,9 @@ void ReadThankYouSettings(const char* settings_path, ThankYouSettings& record) {
 
 PageResult ShowThankYouPage(Dialog* parent, settings::RegistrationContext* context) {
   if (context == nullptr) return PageResult::Failed;
-  const int template_id = context->client_program_info.print_trans_result.empty()
-                              ? resources::kDialogThankYou
-                              : resources::kDialogThankYouPrinted;
+  // A print result may be left by an attempt that failed before another channel succeeded.
+  const bool printed = context->client_program_info.transmit_type == settings::kTransmitTypePrint;
+  const int template_id = printed ? resources::kDialogThankYouPrinted : resources::kDialogThankYou;
   ThankYouPage page;
   return RunPage(parent, template_id, std::ref(page), context);
 }

@@ -24,8 +24,9 @@ struct ThankYouSettings {
 // Reads the six keys in the record's order; absent keys read as empty and 0.
 void ReadThankYouSettings(const char* settings_path, ThankYouSettings& record);
 
-// Template 106, or 672 once the form was printed ("print trans result" is not
-// empty). 1 for "&OK" and the close box; Escape does nothing. Failed without a context.
+// Template 106, or 672 when the printed form completed the registration
+// ("transmit type" is "PRINT"). 1 for "&OK" and the close box; Escape does
+// nothing. Failed without a context.
 PageResult ShowThankYouPage(platform::Dialog* parent, settings::RegistrationContext* context);
 
 }  // namespace pages

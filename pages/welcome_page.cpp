@@ -149,13 +149,23 @@ class WelcomePage {
     } else {
       for (const AgeButton& button : kAgeButtons)
         page.SetCheck(button.id, CheckState(context_->user_info.*button.flag));
-      page.Enable(resources::kIdOk, true);
     }
     const char* settings_path = context_->settings_path.c_str();
     if (platform::GetPrivateProfileIntA(settings::kClientProgramSection, "Adult Product", 0, settings_path) !=
         0) {
       ShowAndEnable(page, resources::kAgeAdultForChild, false);
     }
+    // A showing after Escape has no choice to restore: Next waits for one, as
+    // on the first showing, so that no run registers without an age group.
+    page.Enable(resources::kIdOk, OneAgeGroupChosen(page));
+  }
+
+  static bool OneAgeGroupChosen(const Dialog& page) {
+    int chosen = 0;
+    for (const AgeButton& button : kAgeButtons) {
+      if (page.IsVisible(button.id) && page.GetCheck(button.id) == platform::kChecked) ++chosen;
+    }
+    return chosen == 1;
   }
 
   INT_PTR OnCommand(Dialog& page, int id) {

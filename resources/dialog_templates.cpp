@@ -255,10 +255,11 @@ constexpr ControlTemplate kThankYouPrinted[] = {
 };
 
 constexpr ControlTemplate kFinalOffer[] = {
-    {kIdOk, DefaultPushButton, "&Finish", 323, 240, 50, 14, kButton},
-    // The picture's frame ends above the button row instead of running under it.
-    {kIdcSideBitmap, Frame, "", 7, 7, 366, 226, kPanel},
-    {kIdcBack, PushButton, "< &Back", 268, 240, 50, 14, kButton, kHiddenOff},
+    {kIdOk, DefaultPushButton, "&Finish", 323, 261, 50, 14, kButton},
+    // The picture keeps the full 247 units a maker draws for; the page is taller
+    // than the others so that the button row stands below its frame.
+    {kIdcSideBitmap, Frame, "", 7, 7, 366, 247, kPanel},
+    {kIdcBack, PushButton, "< &Back", 268, 261, 50, 14, kButton, kHiddenOff},
 };
 
 // ---------------------------------------------------------------- user information form
@@ -603,7 +604,7 @@ constexpr DialogTemplate kDialogs[] = {
     Page(kDialogLaterOffers, kTitleInstallation, kLaterOffers),
     Page(kDialogPrintProblem, kTitleRegistration, kPrintProblem),
     Page(kDialogThankYouPrinted, kTitleRegistration, kThankYouPrinted),
-    Page(kDialogFinalOffer, "", kFinalOffer, 261),
+    Page(kDialogFinalOffer, "", kFinalOffer, 282),
 };
 
 }  // namespace

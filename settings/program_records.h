@@ -16,6 +16,12 @@ using platform::FixedText;
 inline constexpr char kProductInfoSection[] = "Product Info (Vexa)";
 inline constexpr char kClientProgramSection[] = "Vexa Client Program Info";
 
+// "transmit type": set by each channel as it starts, so after a completed
+// registration it names the channel that completed it.
+inline constexpr char kTransmitTypeInternet[] = "IP";
+inline constexpr char kTransmitTypeModem[] = "MODEM";
+inline constexpr char kTransmitTypePrint[] = "PRINT";
+
 struct ProductInfo {
   FixedText<64> version;
   FixedText<16> sku;

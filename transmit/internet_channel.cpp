@@ -65,7 +65,7 @@ std::string LoadedLibraryFile(const InternetChannelState& state) {
 PageResult TransmitByInternet(platform::Dialog* parent, settings::RegistrationContext* context) {
   if (context == nullptr) return PageResult::Failed;
   InternetChannelState& state = State();
-  context->client_program_info.transmit_type = "IP";
+  context->client_program_info.transmit_type = settings::kTransmitTypeInternet;
 
   // Deleted on every way out: nothing of the customer's stays in the temporary directory.
   char stamp_path[kStampPathCapacity] = {};

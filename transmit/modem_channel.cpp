@@ -97,7 +97,7 @@ PageResult ReactToModemResult(platform::Dialog* parent, std::int32_t code,
 PageResult TransmitByModem(platform::Dialog* parent, settings::RegistrationContext* context) {
   if (context == nullptr) return PageResult::Failed;
   ModemChannelState& modem = State();
-  context->client_program_info.transmit_type = "MODEM";
+  context->client_program_info.transmit_type = settings::kTransmitTypeModem;
 
   char stamp_path[kStampPathCapacity] = {};
   const StampFileCleanup cleanup(stamp_path);

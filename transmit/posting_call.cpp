@@ -1,14 +1,12 @@
 #include "transmit/posting_call.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
 
 #include "platform/dialog/dialog.h"
 #include "platform/process/helper_process.h"
-#include "transmit/leading_number.h"
 #include "transmit/transmission_libraries.h"
 
 namespace transmit {
@@ -16,7 +14,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kLibraryTimeoutSeconds = 65;
+constexpr std::chrono::seconds kLibraryTimeout{65};
 constexpr std::chrono::seconds kMargin{5};
 // How often the windows get their events while the helper is quiet.
 constexpr std::chrono::milliseconds kPumpInterval{50};
@@ -41,14 +39,7 @@ std::int32_t Failure(const char* text, WirexStatusCallback status_callback, char
 
 }  // namespace
 
-std::chrono::milliseconds PostingDeadline() {
-  int seconds = kLibraryTimeoutSeconds;
-  if (const char* shorter = std::getenv("WIREX_TIMEOUT_SECONDS"); shorter != nullptr) {
-    const std::int32_t value = LeadingNumber(shorter);
-    if (value >= 1 && value <= kLibraryTimeoutSeconds) seconds = value;
-  }
-  return std::chrono::seconds(seconds) + kMargin;
-}
+std::chrono::milliseconds PostingDeadline() { return kLibraryTimeout + kMargin; }
 
 std::int32_t CallWirexInHelper(const PostingRequest& request, WirexStatusCallback status_callback,
                                char* status_text, char* reply_text, std::chrono::milliseconds deadline) {

@@ -17,8 +17,8 @@ namespace transmit {
 inline constexpr char kPostingHelperName[] = "vexa_posting_helper";
 
 // How long a call may take: the library's own limit for the whole exchange
-// (65 seconds, or WIREX_TIMEOUT_SECONDS when that shortens it, as its header
-// says) and a margin for starting and ending the helper.
+// (65 seconds, as its header says) and a margin for starting and ending the
+// helper.
 [[nodiscard]] std::chrono::milliseconds PostingDeadline();
 
 // Calls WirexTransmit of `request.library_file` (a full path) in the helper

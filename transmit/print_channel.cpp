@@ -55,7 +55,7 @@ PageResult ReactToPrintResult(platform::Dialog* parent, std::int32_t code,
 
 PageResult PrintRegistrationForm(platform::Dialog* parent, settings::RegistrationContext* context) {
   if (context == nullptr) return PageResult::Failed;
-  context->client_program_info.transmit_type = "PRINT";
+  context->client_program_info.transmit_type = settings::kTransmitTypePrint;
 
   char form_path[kStampPathCapacity] = {};
   const StampFileCleanup cleanup(form_path);

@@ -73,18 +73,22 @@ static_assert(std::size(kStampEntries) == 39);
 constexpr platform::DWORD kQuestionnaireKeyListSize = 512;
 constexpr platform::DWORD kQuestionnaireValueSize = 256;
 
-bool IsFixedEntry(const char* key) {
+// The entries an answer must not replace: the serial number the file is
+// checked by after writing, and the identifier the receiver knows the
+// customer by. Any other answer replaces the fixed entry of its name in
+// place, as a questionnaire may be the only source of "Use" or "Address Type".
+constexpr const char* kProtectedEntries[] = {"Serial Number", "User Identification"};
+
+bool IsProtectedEntry(const char* key) {
   const std::string folded = platform::FoldCase(key);
-  for (const StampEntry& entry : kStampEntries) {
-    if (platform::FoldCase(entry.key) == folded) return true;
+  for (const char* entry : kProtectedEntries) {
+    if (platform::FoldCase(entry) == folded) return true;
   }
   return false;
 }
 
 // Copies the questionnaire's answers from the data file. The key list is read
-// into 512 characters; a name the list cut short is not copied. A key that
-// names a fixed entry is skipped, so an answer never replaces what the
-// program itself reports (the serial number the file is checked by above all).
+// into 512 characters; a name the list cut short is not copied.
 void CopyQuestionnaire(const RegistrationContext& context, const char* path) {
   const char* section = context.dialog_settings.questionnaire_section_name.c_str();
   const char* data_file = context.data_file_path.c_str();
@@ -96,7 +100,7 @@ void CopyQuestionnaire(const RegistrationContext& context, const char* path) {
   for (const char* key = keys; *key != '\0'; key += std::strlen(key) + 1) {
     const bool last = key[std::strlen(key) + 1] == '\0';
     if (cut && last) break;
-    if (IsFixedEntry(key)) continue;
+    if (IsProtectedEntry(key)) continue;
     settings::FixedText<kQuestionnaireValueSize> value;
     settings::ReadText(section, key, "", value, data_file);
     settings::WriteText(kStampSection, key, value, path);

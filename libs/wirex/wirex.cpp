@@ -19,7 +19,14 @@
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 15;
+// The tests' copy of the library is compiled with a shorter whole-exchange
+// limit so that its time-out rows need not wait a minute; nothing at run time
+// changes it.
+#ifdef WIREX_TEST_TOTAL_TIMEOUT_SECONDS
+constexpr long kTotalTimeoutSeconds = WIREX_TEST_TOTAL_TIMEOUT_SECONDS;
+#else
 constexpr long kTotalTimeoutSeconds = 65;
+#endif
 
 constexpr char kResolving[] = "Resolving the server name.";
 constexpr char kConnecting[] = "Connecting to the server.";
@@ -38,15 +45,6 @@ void CopyText(std::string_view text, char* buffer) {
   const std::string_view fitted = Fitted(text);
   std::memcpy(buffer, fitted.data(), fitted.size());
   buffer[fitted.size()] = '\0';
-}
-
-long TotalTimeoutSeconds() {
-  const char* value = std::getenv("WIREX_TIMEOUT_SECONDS");
-  if (value == nullptr) return kTotalTimeoutSeconds;
-  char* end = nullptr;
-  const long seconds = std::strtol(value, &end, 10);
-  if (end == value || seconds < 1 || seconds > kTotalTimeoutSeconds) return kTotalTimeoutSeconds;
-  return seconds;
 }
 
 long LeadingNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
@@ -161,7 +159,6 @@ int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const
     return Fail(CURLE_FAILED_INIT, exchange, status_text, curl_easy_strerror(CURLE_FAILED_INIT));
   }
   char error_buffer[CURL_ERROR_SIZE] = {};
-  const long total_timeout = TotalTimeoutSeconds();
   const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> header_list(
       curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"),
       curl_slist_free_all);
@@ -178,8 +175,8 @@ int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Wirex/1.0");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(kConnectTimeoutSeconds, total_timeout));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, total_timeout);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(kConnectTimeoutSeconds, kTotalTimeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   // The library's built-in bundle path would otherwise win over these.

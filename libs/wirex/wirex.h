@@ -16,9 +16,7 @@
  *   trust store; SSL_CERT_FILE and SSL_CERT_DIR, when set, name the trust store
  *   instead. The system's proxy settings (http_proxy, https_proxy, no_proxy)
  *   apply. Time-outs: 15 seconds to connect, 65 seconds for the whole exchange
- *   ("just over 1 minute"); WIREX_TIMEOUT_SECONDS, when set to a number from 1
- *   to 65, shortens the whole exchange (tests use it), and the connect time-out
- *   never exceeds it.
+ *   ("just over 1 minute"); no setting changes them.
  */
 #ifndef VEXA_LIBS_WIREX_WIREX_H
 #define VEXA_LIBS_WIREX_WIREX_H

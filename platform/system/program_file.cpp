@@ -2,19 +2,26 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 namespace platform {
 
-std::string GetCommandLineA() {
-  if (CurrentSystemOverrides().command_line) return *CurrentSystemOverrides().command_line;
+std::string GetCommandLineArguments() {
+  if (CurrentSystemOverrides().arguments) return *CurrentSystemOverrides().arguments;
   std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  std::string arguments((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!arguments.empty() && arguments.back() == '\0') arguments.pop_back();
-  for (char& c : arguments) {
-    if (c == '\0') c = ' ';
-  }
+  const std::string list((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return JoinProgramArguments(list);
+}
+
+std::string JoinProgramArguments(std::string_view argument_list) {
+  const std::size_t first_end = argument_list.find('\0');
+  if (first_end == std::string_view::npos) return {};
+  std::string_view rest = argument_list.substr(first_end + 1);
+  if (!rest.empty() && rest.back() == '\0') rest.remove_suffix(1);
+  std::string arguments(rest);
+  std::replace(arguments.begin(), arguments.end(), '\0', ' ');
   return arguments;
 }
 

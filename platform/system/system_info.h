@@ -29,7 +29,7 @@ struct SystemOverrides {
   std::optional<std::string> locale;  // as LC_ALL would give it, e.g. "en_GB.UTF-8"
   std::optional<OsVersionInfo> windows_version;
   std::optional<bool> administrator;
-  std::optional<std::string> command_line;  // what GetCommandLineA gives
+  std::optional<std::string> arguments;  // what GetCommandLineArguments gives
   // The program that opens a document or link for ShellExecuteA, instead of "xdg-open".
   std::optional<std::string> opener;
   // Where the program's own helper programs are found instead of beside the

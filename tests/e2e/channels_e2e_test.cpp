@@ -27,10 +27,12 @@
 #include "tests/e2e/fake_http_server.h"
 #include "tests/e2e/receiver_process.h"
 #include "tests/support/temp_root.h"
+#include "transmit/posting_call.h"
 #include "transmit/registration_form.h"
 #include "transmit/stamp_file.h"
 #include "transmit/transmission_state.h"
 #include "transmit/transmission_step.h"
+#include "transmit/transmission_windows.h"
 
 namespace {
 
@@ -168,7 +170,6 @@ class ChannelsEndToEnd : public testing::Test {
   ScopedEnvironment library_root_{"VEXA_ROOT", root_.path()};
   ScopedEnvironment trust_{"SSL_CERT_FILE", Certificate("ca.pem")};
   e2e::NoProxy no_proxy_;
-  ScopedEnvironment library_timeout_{"WIREX_TIMEOUT_SECONDS", "5"};
   ScopedEnvironment print_timeout_{"VEXALB_PRINT_TIMEOUT_SECONDS", std::nullopt};
   ScopedEnvironment printer_{"PRINTER", std::nullopt};
   ScopedEnvironment lpdest_{"LPDEST", std::nullopt};
@@ -235,6 +236,8 @@ TEST_F(ChannelsEndToEnd, EachInternetFailureShowsItsProblemPageAndRetrySucceedsO
     std::string result_text;
   };
   const std::string test_library = VEXA_TEST_POSTING_LIBRARY;
+  // The posting library built to give up after 2 seconds instead of 65.
+  const std::string quick_library = VEXA_QUICK_WIREX_LIBRARY;
   const Case cases[] = {
       {"404", "http://127.0.0.1:" + std::to_string(receiver.port()) + "/cgi-bin/other.exe", "",
        "404 Not Found", "404 Not Found; internet server error"},
@@ -243,7 +246,7 @@ TEST_F(ChannelsEndToEnd, EachInternetFailureShowsItsProblemPageAndRetrySucceedsO
       {"connection refused", "http://127.0.0.1:1/cgi-bin/ipreg.exe", "", "7 ", "7 ;internet access error"},
       {"untrusted certificate", untrusted.Url("https", "localhost"), "", "60 ", "60 ;internet access error"},
       {"garbage for an answer", fake(garbage), "", "1 ", "1 ;internet access error"},
-      {"no answer ever", fake(silent), "", "28 ", "28 ;internet access error"},
+      {"no answer ever", fake(silent), quick_library, "28 ", "28 ;internet access error"},
       {"library aborts", "test:texts=Connecting to the server.;abort", test_library,
        "-1 The Internet transmission library failed.", "-1 ;internet access error"},
   };
@@ -260,7 +263,7 @@ TEST_F(ChannelsEndToEnd, EachInternetFailureShowsItsProblemPageAndRetrySucceedsO
         .Inspect([&](platform::Dialog&) {
           EXPECT_EQ(context_.client_program_info.tcpip_trans_result, row.result_text);
           // The server is back (for the aborting library, it now behaves).
-          Setting("Transmission", "URL", row.library.empty() ? receiver.Url() : "test:");
+          Setting("Transmission", "URL", row.library == test_library ? "test:" : receiver.Url());
         })
         .Click(kIdcRetry);
     player_.OnPage(kDialogInternetStatus);
@@ -272,30 +275,45 @@ TEST_F(ChannelsEndToEnd, EachInternetFailureShowsItsProblemPageAndRetrySucceedsO
     const std::string shown = LastPage(kDialogInternetProblem).at_start[kProblemStatusText].text;
     EXPECT_EQ(shown.rfind(row.page_text, 0), 0u) << shown;
     EXPECT_EQ(context_.client_program_info.tcpip_trans_result, "0 ;successful transmission");
-    if (row.library.empty()) {
+    if (row.library != test_library) {
       EXPECT_EQ(Stored().size(), stored_before + 1);
     }
   }
 }
 
-TEST_F(ChannelsEndToEnd, HangingLibraryIsEndedAfterItsTimeOutWhileTheWindowRepaints) {
-  ScopedEnvironment short_timeout("WIREX_TIMEOUT_SECONDS", "1");
-  Setting("Transmission", "IP post Lib", VEXA_TEST_POSTING_LIBRARY);
-  Setting("Transmission", "URL", "test:texts=Connecting to the server.;hang");
-  player_.OnPage(kDialogMethod).Click(kIdcByInternet);
+// The channel gives the helper the library's 65 seconds and a margin; here the
+// call gets a deadline of one second, and a library that hangs is ended then
+// while the status window keeps repainting.
+TEST_F(ChannelsEndToEnd, HangingLibraryIsEndedAtTheDeadlineWhileTheWindowRepaints) {
+  static std::vector<std::string> texts;
+  texts.clear();
   auto& status = player_.OnPage(kDialogInternetStatus);
   for (int i = 0; i < 20; ++i) status.Paint();
-  player_.OnPage(kDialogInternetProblem).Click(kIdCancel);
+  bool stop = false;
+  platform::Dialog* window = transmit::OpenStatusWindow(nullptr, kDialogInternetStatus, context_, stop);
+  ASSERT_NE(window, nullptr);
+  const std::string stamp = root_.File("stamp.ini");
+  e2e::WriteBytes(stamp, "[STAMP]\r\nSerial Number=PLN-200-EN\r\n");
+  const transmit::PostingRequest request{VEXA_TEST_POSTING_LIBRARY, "1.0", stamp,
+                                         "test:texts=Connecting to the server.;hang"};
+  char status_text[transmit::kWirexTextCapacity];
+  char reply_text[transmit::kWirexTextCapacity];
   const auto start = Clock::now();
 
-  EXPECT_EQ(Step(), PageResult::RegisterLater);
+  const std::int32_t result = transmit::CallWirexInHelper(
+      request, [](const char* text) { texts.emplace_back(text != nullptr ? text : "(none)"); }, status_text,
+      reply_text, std::chrono::seconds(1));
 
   const auto took = Clock::now() - start;
+  transmit::CloseStatusWindow(window);
+  EXPECT_EQ(result, -1);
   EXPECT_GE(took, std::chrono::seconds(1));
-  EXPECT_LT(took, std::chrono::seconds(15));
-  EXPECT_EQ(LastPage(kDialogInternetProblem).at_start[kProblemStatusText].text,
-            "-1 The Internet transmission library did not finish in time.");
-  EXPECT_EQ(context_.client_program_info.tcpip_trans_result, "-1 ;internet access error");
+  EXPECT_LT(took, std::chrono::seconds(10));
+  EXPECT_STREQ(status_text, "-1 The Internet transmission library did not finish in time.");
+  EXPECT_STREQ(reply_text, "");
+  EXPECT_EQ(texts, (std::vector<std::string>{"Connecting to the server.",
+                                             "-1 The Internet transmission library did not finish in time."}));
+  // Every paint the status window was sent was played while the call waited (else a step is left over).
 }
 
 // ---------------------------------------------------------------- modem

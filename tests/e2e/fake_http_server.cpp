@@ -102,6 +102,9 @@ void FakeHttpServer::Handle(int connection) {
       SendAll(connection,
               "HTTP/1.1 404 Not Found\r\nContent-Length: 11\r\nConnection: close\r\n\r\nNot Found\r\n");
       break;
+    case FakeBehaviour::Answer200AfterTwoSeconds:
+      for (int tick = 0; tick < 20 && !stopping_; ++tick) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      [[fallthrough]];
     case FakeBehaviour::Answer200:
       SendAll(connection,
               "HTTP/1.1 200 OK\r\nContent-Length: 25\r\nConnection: close\r\n\r\n"

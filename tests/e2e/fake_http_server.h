@@ -1,7 +1,7 @@
 // A deliberately misbehaving HTTP server on loopback for the posting library's
 // failure tests: it answers 500 or 404, dribbles one byte a second, resets the
-// connection, answers 200 (to stand in for a proxy), answers bytes that are not
-// HTTP, or never answers at all.
+// connection, answers 200 (to stand in for a proxy) at once or after two
+// seconds, answers bytes that are not HTTP, or never answers at all.
 #pragma once
 
 #include <atomic>
@@ -12,7 +12,16 @@
 
 namespace e2e {
 
-enum class FakeBehaviour { Answer500, Answer404, OneBytePerSecond, Reset, Answer200, Garbage, Silent };
+enum class FakeBehaviour {
+  Answer500,
+  Answer404,
+  OneBytePerSecond,
+  Reset,
+  Answer200,
+  Answer200AfterTwoSeconds,
+  Garbage,
+  Silent
+};
 
 class FakeHttpServer {
  public:

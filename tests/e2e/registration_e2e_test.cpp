@@ -283,7 +283,6 @@ class Registration : public testing::Test {
   ScopedEnvironment trust_{"SSL_CERT_FILE", Certificate("ca.pem")};
   ScopedEnvironment no_trust_folder_{"SSL_CERT_DIR", std::nullopt};
   e2e::NoProxy no_proxy_;
-  ScopedEnvironment library_timeout_{"WIREX_TIMEOUT_SECONDS", "5"};
   ScopedEnvironment no_test_posting_{"VEXA_TEST_POSTING", std::nullopt};
   ScopedEnvironment print_timeout_{"VEXALB_PRINT_TIMEOUT_SECONDS", "10"};
   ScopedEnvironment no_printer_{"PRINTER", std::nullopt};
@@ -575,6 +574,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, PrintRegistration,
                          testing::Values(PrintRow{"capture_queue", "vexa-raw", "raw.out", false},
                                          PrintRow{"no_printer_then_one_is_installed", "vexa-late",
                                                   "late.out", true}),
+                         [](const testing::TestParamInfo<PrintRow>& info) { return info.param.name; });
+
+// A print that found no printer, then the Internet: the thank-you page is the
+// one for a registration sent, not for a form printed.
+class PrintThenInternet : public PrintRegistration {};
+
+TEST_P(PrintThenInternet, ThanksForTheChannelThatCompletedTheRegistration) {
+  const PrintRow& row = GetParam();
+  ScopedEnvironment printer("PRINTER", row.printer);
+  const std::string database = work_.File("registrations.db");
+  e2e::ReceiverProcess receiver(database);
+  ASSERT_NE(receiver.port(), 0);
+  Setting("Transmission", "URL", receiver.Url());
+  auto tour = StartTour("register", std::string(kToTheMethodPage) +
+                                        "112 | click 419\n671 | click 888\n112 | click 458\n114 | wait-closed\n" +
+                                        kThankYou);
+  ASSERT_EQ(tour->Wait(120s), std::optional<int>(0)) << Index("register");
+
+  EXPECT_EQ(Pages("register"), std::string(kPagesToTheMethodPage) + " 671 112 114 106 673");
+  std::string error;
+  auto store = receiver::RegistrationStore::Open(database, error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->List().size(), 1u);
+  ExpectRegistered("tcpip trans result", "IP");
+  EXPECT_EQ(Data(3, kProgramSection, "print trans result"), "ENOPRINTER ;no printer was found");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrintThenInternet,
+                         testing::Values(PrintRow{"no_printer_then_by_internet", "vexa-absent", "", false}),
                          [](const testing::TestParamInfo<PrintRow>& info) { return info.param.name; });
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/fake_http_server.h"
 #include "tests/e2e/receiver_process.h"
+#include "transmit/posting_call.h"
 #include "transmit/transmission_libraries.h"
 
 namespace {
@@ -75,6 +76,15 @@ class WirexTest : public testing::Test {
   }
   void TearDown() override { platform::FreeLibrary(module_); }
 
+  // The tests' copy of the library, whose whole exchange ends after 2 seconds.
+  void UseQuickLibrary() {
+    platform::FreeLibrary(module_);
+    module_ = platform::LoadLibraryA(VEXA_QUICK_WIREX_LIBRARY);
+    ASSERT_NE(module_, nullptr);
+    transmit_ = transmit::FindWirexTransmit(module_);
+    ASSERT_NE(transmit_, nullptr);
+  }
+
   Outcome Post(const std::string& url, const std::string& stamp_path) {
     Outcome outcome;
     char status[WIREX_TEXT_CAPACITY];
@@ -99,7 +109,6 @@ class WirexTest : public testing::Test {
 
   static inline e2e::TempDir* certificates_ = nullptr;
   e2e::NoProxy no_proxy_;
-  ScopedEnvironment default_timeout_{"WIREX_TIMEOUT_SECONDS", std::nullopt};
   e2e::TempDir temp_;
   std::string database_ = temp_.File("registrations.db");
   platform::HMODULE module_ = nullptr;
@@ -211,7 +220,7 @@ TEST_F(WirexTest, ServerErrorGivesStatusAndReply) {
 }
 
 TEST_F(WirexTest, NetworkFailuresGiveAccessErrorsWithinTheTimeOut) {
-  ScopedEnvironment short_timeout("WIREX_TIMEOUT_SECONDS", "2");
+  UseQuickLibrary();
   struct Case {
     const char* name;
     std::optional<e2e::FakeBehaviour> behaviour;  // none: nothing listens
@@ -244,6 +253,17 @@ TEST_F(WirexTest, NetworkFailuresGiveAccessErrorsWithinTheTimeOut) {
     EXPECT_EQ(outcome.reply, "");
     EXPECT_LT(elapsed, std::chrono::seconds(5));
   }
+}
+
+// The customer's environment cannot shorten the exchange: neither the
+// library's own limit nor how long the program waits for it.
+TEST_F(WirexTest, AStrayTimeOutInTheEnvironmentChangesNothing) {
+  ScopedEnvironment stray("WIREX_TIMEOUT_SECONDS", "1");
+  e2e::FakeHttpServer server(e2e::FakeBehaviour::Answer200AfterTwoSeconds);
+  const Outcome outcome = Post("http://127.0.0.1:" + std::to_string(server.port()) + "/cgi-bin/ipreg.exe");
+  EXPECT_EQ(outcome.result, 0) << outcome.status;
+  EXPECT_EQ(outcome.reply, "0 registration received");
+  EXPECT_GE(transmit::PostingDeadline(), std::chrono::seconds(65));
 }
 
 TEST_F(WirexTest, SystemProxySettingsApply) {

@@ -1,6 +1,8 @@
 // Any registered browser command: splitting never fails, a line without quotes
 // or backslashes splits at its blanks, and every argument after the program,
-// quoted the standard way, splits back to itself.
+// quoted the standard way, splits back to itself. The same bytes as the
+// program's own argument list: a switch is found exactly when an argument
+// after the program's path holds it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_line.h"
 #include "platform/process/process.h"
+#include "platform/system/program_file.h"
 
 namespace {
 
@@ -54,6 +58,32 @@ std::vector<std::string> SplitAtBlanks(std::string_view line) {
   return words;
 }
 
+// The arguments of a zero-separated argument list after the first, the program's path.
+std::vector<std::string_view> ArgumentsAfterThePath(std::string_view list) {
+  std::vector<std::string_view> arguments;
+  const std::size_t first_end = list.find('\0');
+  if (first_end == std::string_view::npos) return arguments;
+  std::string_view rest = list.substr(first_end + 1);
+  if (!rest.empty() && rest.back() == '\0') rest.remove_suffix(1);
+  if (rest.empty()) return arguments;
+  for (std::size_t end = rest.find('\0'); end != std::string_view::npos; end = rest.find('\0')) {
+    arguments.push_back(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+  }
+  arguments.push_back(rest);
+  return arguments;
+}
+
+void CheckSwitches(std::string_view list) {
+  const std::string joined = platform::JoinProgramArguments(list);
+  const std::vector<std::string_view> arguments = ArgumentsAfterThePath(list);
+  for (const std::string_view name : {app::kChainedSwitch, app::kNonRegOnlySwitch, app::kReminderSwitch}) {
+    bool held = false;
+    for (const std::string_view argument : arguments) held = held || argument.find(name) != std::string_view::npos;
+    if (app::HasSwitch(joined, name) != held) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -67,5 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     if (again[i] != arguments[i]) std::abort();
   }
+  CheckSwitches(line);
   return 0;
 }

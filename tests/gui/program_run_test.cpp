@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -53,23 +54,45 @@ class ProgramRunTest : public ::testing::Test {
         root_variable_("VEXA_ROOT", root_.string()),
         runtime_variable_("XDG_RUNTIME_DIR", runtime_.string()),
         platform_variable_("QT_QPA_PLATFORM", "offscreen") {
-    for (const fs::path& folder : {program_, root_, runtime_}) fs::create_directories(folder);
+    for (const fs::path& folder : {root_, runtime_}) fs::create_directories(folder);
     fs::permissions(runtime_, fs::perms::owner_all, fs::perm_options::replace);
-    for (const char* program : {"vexa-register", "vexa-register-tour"}) {
-      fs::copy_file(fs::path(VEXA_PROGRAM_DIR) / program, program_ / program);
-    }
-    for (const char* file : {"vexa32.ini", "privacy.txt", "side.bmp", "offer.bmp"}) {
-      fs::copy_file(fs::path(VEXA_DEMO_DIR) / file, program_ / file);
-    }
+    MakeProductFolder(program_);
     for (const char* file : {"cou_sta.ini", "MailFax.ini"}) fs::copy_file(fs::path(VEXA_DEMO_DIR) / file, root_ / file);
   }
 
-  // The tour with these answers; its pictures go to pictures_.
-  std::unique_ptr<e2e::ChildProcess> StartTour(const std::string& answers) {
+  // The demo product's folder with the programs beside its files.
+  static void MakeProductFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    for (const char* program : {"vexa-register", "vexa-register-tour"}) {
+      fs::copy_file(fs::path(VEXA_PROGRAM_DIR) / program, folder / program);
+    }
+    for (const char* file : {"vexa32.ini", "privacy.txt", "side.bmp", "offer.bmp"}) {
+      fs::copy_file(fs::path(VEXA_DEMO_DIR) / file, folder / file);
+    }
+  }
+
+  // The tour with these answers, started from `folder` with `switches`; its pictures go to pictures_.
+  std::unique_ptr<e2e::ChildProcess> StartTour(const std::string& answers, const fs::path& folder = {},
+                                               const std::vector<std::string>& switches = {}) {
     const fs::path file = fs::path(temp_.path()) / "answers.txt";
     Write(file, answers);
-    return std::make_unique<e2e::ChildProcess>(
-        std::vector<std::string>{(program_ / "vexa-register-tour").string(), file.string(), pictures_.string()});
+    std::vector<std::string> command = {((folder.empty() ? program_ : folder) / "vexa-register-tour").string(),
+                                        file.string(), pictures_.string()};
+    if (!switches.empty()) command.push_back("--");
+    command.insert(command.end(), switches.begin(), switches.end());
+    return std::make_unique<e2e::ChildProcess>(command);
+  }
+  [[nodiscard]] std::string Data(const char* section, const char* key) const {
+    std::string data = Read(DataFile());
+    std::erase(data, '\r');
+    const std::size_t start = data.find("[" + std::string(section) + "]\n");
+    if (start == std::string::npos) return "(none)";
+    const std::size_t end = data.find("\n[", start);
+    const std::string lines = "\n" + data.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t at = lines.find("\n" + std::string(key) + "=");
+    if (at == std::string::npos) return "(none)";
+    const std::size_t value = at + std::strlen(key) + 2;
+    return lines.substr(value, lines.find('\n', value) - value);
   }
 
   [[nodiscard]] fs::path DataFile() const {
@@ -211,6 +234,47 @@ TEST_F(ProgramRunTest, ALinkBesideAProductsSettingsRunsTheInstalledProgramThere)
     ASSERT_EQ(tour.Wait(60s), std::optional<int>(row.exit_code));
     EXPECT_EQ(fs::exists(DataFile()), row.exit_code == 0);
   }
+}
+
+// A product installed in a folder named like a switch: the program's own path
+// switches nothing, only its arguments do.
+TEST_F(ProgramRunTest, AFolderNamedLikeASwitchSwitchesNothing) {
+  constexpr char kProgramSection[] = "Vexa Client Program Info";
+  struct Row {
+    const char* name;
+    const char* folder;
+    std::vector<std::string> switches;
+    const char* registered;  // "registered flag" in the data file before the run
+    const char* pages;
+    const char* reminder_mode;
+  } const rows[] = {
+      {"reminder", "reminder", {}, "0", "653 669 670 673", "0"},
+      {"nonregonly", "nonregonly", {}, "1", "653 669 670 673", "0"},
+      {"the_switch_itself", "reminder", {"/reminder"}, "0", "", "1"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path folder = fs::path(temp_.path()) / "products" / row.folder;
+    if (!fs::exists(folder)) MakeProductFolder(folder);
+    fs::remove_all(root_ / "QHSTORE");
+    fs::remove_all(pictures_);
+    fs::create_directories(DataFile().parent_path());
+    Write(DataFile(), std::string("[Product Info (Vexa)]\nregistered flag=") + row.registered + "\n");
+    auto tour = StartTour(row.pages[0] == '\0' ? "" : kLeaveByRegisterLater, folder, row.switches);
+    ASSERT_EQ(tour->Wait(60s), std::optional<int>(0)) << PageList();
+    EXPECT_EQ(Pages(PageList()), row.pages);
+    EXPECT_EQ(Data(kProgramSection, "activate reminder mode"), row.reminder_mode);
+    EXPECT_EQ(Data(kProgramSection, "reminder launch count"), row.reminder_mode);
+  }
+
+  // The program itself, started from such a folder without a switch, shows the
+  // wizard (and is ended here) instead of leaving as a reminder that is not due.
+  fs::remove_all(root_ / "QHSTORE");
+  e2e::ChildProcess program({(fs::path(temp_.path()) / "products/reminder/vexa-register").string()});
+  ASSERT_TRUE(e2e::WaitForFile(DataFile().string(), 20s));
+  EXPECT_EQ(program.Wait(2s), std::nullopt) << "the program left without showing the wizard";
+  EXPECT_EQ(Data(kProgramSection, "activate reminder mode"), "0");
+  EXPECT_EQ(Data(kProgramSection, "reminder launch count"), "0");
 }
 
 TEST_F(ProgramRunTest, ASecondStartBringsTheFirstCopysModalWindowToTheFrontAndChangesNothing) {

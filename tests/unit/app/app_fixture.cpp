@@ -17,7 +17,7 @@ AppTest::AppTest() : settings_path_(root_.File("program/vexa32.ini")) {
   platform::ClearPostedQuit();
   platform::SystemOverrides overrides = platform::CurrentSystemOverrides();
   overrides.locale = "en_US.UTF-8";
-  overrides.command_line = "/opt/vexa/vexa-register";
+  overrides.arguments = "";
   platform::SetSystemOverrides(overrides);
 }
 

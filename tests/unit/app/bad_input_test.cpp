@@ -35,7 +35,7 @@ class BadInputTest : public AppTest {
     steps_ = {{"step", [](const app::StepCall& call) -> std::optional<PageResult> {
                  return pages::RunPage(call.main_window, kStepPage, platform::SimpleMessageDialogProc, nullptr);
                }}};
-    return app::WizardDriver(MainWindow(), SettingsPath().c_str(), "vexa-register",
+    return app::WizardDriver(MainWindow(), SettingsPath().c_str(), "",
                              {steps_, app::ShowLaterPage, {}, {}}, context_);
   }
   // The data file of a product without any identification: the store's base.

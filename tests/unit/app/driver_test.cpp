@@ -66,7 +66,7 @@ class DriverTest : public AppTest {
   void Press(int page, int button) { player_.OnPage(page).Click(button); }
 
   int Run(const app::WizardPages& wizard) {
-    return app::WizardDriver(MainWindow(), SettingsPath().c_str(), "vexa-register", wizard, context_);
+    return app::WizardDriver(MainWindow(), SettingsPath().c_str(), "", wizard, context_);
   }
 
   // Holds the test library loaded, so its log outlives the driver's unload.
@@ -250,7 +250,7 @@ TEST_F(DriverTest, AStepThatCannotBeShownEndsTheRunWithTheErrorMessage) {
 
 TEST_F(DriverTest, ARunStoppedAtStartUpShowsNothingAndSavesOnlyTheStartCounters) {
   WriteSettings("[Launch Control]\nfrequency=0\n");
-  EXPECT_EQ(app::WizardDriver(MainWindow(), SettingsPath().c_str(), "vexa-register /reminder", Wizard(), context_),
+  EXPECT_EQ(app::WizardDriver(MainWindow(), SettingsPath().c_str(), "/reminder", Wizard(), context_),
             2);
   EXPECT_TRUE(PagesShown().empty());
   EXPECT_EQ(ProgramValue("launch count"), "1");

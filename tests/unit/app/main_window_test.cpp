@@ -39,6 +39,9 @@ TEST_F(ProgramEntryTest, TheSettingsFileIsVexa32IniElseTheProgramsNameWithIni) {
 }
 
 TEST_F(ProgramEntryTest, TheWindowRunsTheWizardOnceAndEndsTheLoopWithZero) {
+  platform::SystemOverrides overrides = platform::CurrentSystemOverrides();
+  overrides.arguments = "/chained --x";
+  platform::SetSystemOverrides(overrides);
   std::string seen;
   const platform::WindowClass window_class = app::MainWindowClass(
       [&](platform::Window& window, const char* settings_path, const char* command_line) {
@@ -53,7 +56,7 @@ TEST_F(ProgramEntryTest, TheWindowRunsTheWizardOnceAndEndsTheLoopWithZero) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(seen.empty()) << "the wizard runs from the message loop, not from creation";
   EXPECT_EQ(platform::RunMessageLoop(), 0);
-  EXPECT_EQ(seen, "/opt/vexa/vexa32.ini|/opt/vexa/vexa-register|Please Complete Installation");
+  EXPECT_EQ(seen, "/opt/vexa/vexa32.ini|/chained --x|Please Complete Installation");
   EXPECT_FALSE(platform::IsWindow(window));
   EXPECT_TRUE(windows_.Records().back()->destroyed);
   // Without a settings path the window refuses to be made.
@@ -68,10 +71,10 @@ TEST_F(ProgramEntryTest, ChainedShowsTheWindowMinimisedOnTopElseMaximised) {
     platform::ShowCommand shown;
     bool topmost;
   } const rows[] = {
-      {"vexa-register", platform::ShowCommand::ShowMaximized, false},
-      {"vexa-register /chained", platform::ShowCommand::ShowMinimized, true},
-      {"vexa-register /chainedX", platform::ShowCommand::ShowMinimized, true},
-      {"vexa-register /CHAINED", platform::ShowCommand::ShowMaximized, false},
+      {"", platform::ShowCommand::ShowMaximized, false},
+      {"/chained", platform::ShowCommand::ShowMinimized, true},
+      {"/chainedX", platform::ShowCommand::ShowMinimized, true},
+      {"/CHAINED", platform::ShowCommand::ShowMaximized, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command_line);

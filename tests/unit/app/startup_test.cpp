@@ -36,7 +36,7 @@ TEST_F(StartUpTest, AReminderEveryThirdStartUpToTwoReminders) {
   WriteSettings("[Launch Control]\nfrequency=3\nlimit=2\n");
   std::vector<int> shown;
   for (int start = 1; start <= 8; ++start) {
-    if (Start("vexa-register /reminder") == StartDecision::Run) shown.push_back(start);
+    if (Start("/reminder") == StartDecision::Run) shown.push_back(start);
     EXPECT_EQ(ProgramValue("reminder launch count"), std::to_string(start));
     // Most counters come from the settings file, which the program never writes; these carry on.
     EXPECT_EQ(ProgramValue("launch count"), "1");
@@ -75,11 +75,11 @@ struct RegisteredCase {
 
 TEST_F(StartUpTest, ARegisteredProductRunsAgainOnlyWhenNeitherTheSwitchNorTheSettingForbidsIt) {
   const RegisteredCase rows[] = {
-      {"vexa-register", 0, StartDecision::Run},
-      {"vexa-register /nonregonly", 0, StartDecision::Stop},
-      {"vexa-register --x/nonregonlyx", 0, StartDecision::Stop},  // a substring anywhere
-      {"vexa-register /NONREGONLY", 0, StartDecision::Run},       // letter case counts
-      {"vexa-register", 1, StartDecision::Stop},
+      {"", 0, StartDecision::Run},
+      {"/nonregonly", 0, StartDecision::Stop},
+      {"--x/nonregonlyx", 0, StartDecision::Stop},  // a substring anywhere
+      {"/NONREGONLY", 0, StartDecision::Run},       // letter case counts
+      {"", 1, StartDecision::Stop},
   };
   WriteDataFile("[Product Info (Vexa)]\nregistered flag=1\n");
   int messages = 0;
@@ -118,7 +118,7 @@ TEST_F(StartUpTest, OnlyANtVersionWithMinorAboveZeroAsksForAnAdministrator) {
     SCOPED_TRACE(std::to_string(row.major) + "." + std::to_string(row.minor));
     const std::size_t before = player_.MessageBoxes().size();
     SetWindows(row.major, row.minor, row.administrator, row.platform_id);
-    EXPECT_EQ(Start("vexa-register"), row.decision);
+    EXPECT_EQ(Start(""), row.decision);
     // Counted and saved either way.
     EXPECT_EQ(ProgramValue("launch count"), "42");
     if (row.decision == StartDecision::Run) {
@@ -137,7 +137,7 @@ TEST_F(StartUpTest, ComposesTheProductValuesAndCountsTheStart) {
       "[Product Identification]\nproduct identification number=ED-2000-0001-XYZW9\n"
       "[Product Identification Addenda]\nrevision=b7\n"
       "[Vexa Client Program Info]\ndisplay count=40000\nvexa exe version=0.9\nvexa exe type=OTHER\n");
-  ASSERT_EQ(Start("vexa-register"), StartDecision::Run);
+  ASSERT_EQ(Start(""), StartDecision::Run);
   EXPECT_EQ(DataValue("Product Info (Vexa)", "VERSION"), "2.0.b7");
   EXPECT_EQ(DataValue("Product Info (Vexa)", "SKU"), "ED-2000-0001-XY");
   EXPECT_EQ(ProgramValue("display count"), "-25535");

@@ -79,21 +79,28 @@ class ClosingPageTest : public testing_support::PageTest {
   std::string FailingOpener() { return WriteArgumentRecorder(root_.path(), "failing-opener", 3); }
 };
 
-TEST_F(ClosingPageTest, TheTemplateFollowsHowTheRegistrationWasSent) {
+// The page follows the channel that completed this run, whatever an earlier
+// attempt of the run left in the print result.
+TEST_F(ClosingPageTest, TheTemplateFollowsTheChannelThatCompletedTheRegistration) {
+  constexpr char kSent[] = "Registration Successful!\n\nYour copy of Planner is now registered!";
+  constexpr char kPrinted[] = "Registration Printed Successfully!\n\nBe sure to mail";
   struct Row {
+    const char* name;
+    const char* transmit_type;
     const char* print_result;
     int template_id;
     const char* first_line;
   };
   const Row rows[] = {
-      {"", kDialogThankYou, "Registration Successful!\n\nYour copy of Planner is now registered!"},
-      {"0 ;successful printing", kDialogThankYouPrinted,
-       "Registration Printed Successfully!\n\nBe sure to mail"},
-      {"ENOPRINTER ;any text at all", kDialogThankYouPrinted,
-       "Registration Printed Successfully!\n\nBe sure to mail"},
+      {"by Internet", "IP", "", kDialogThankYou, kSent},
+      {"by modem", "MODEM", "", kDialogThankYou, kSent},
+      {"printed", "PRINT", "0 ;successful transmission", kDialogThankYouPrinted, kPrinted},
+      {"no printer, then by Internet", "IP", "ENOPRINTER ;no printer was found", kDialogThankYou, kSent},
+      {"out of paper, then by modem", "MODEM", "ENOPAPER ;printer out of paper", kDialogThankYou, kSent},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(row.print_result);
+    SCOPED_TRACE(row.name);
+    context_.client_program_info.transmit_type = row.transmit_type;
     context_.client_program_info.print_trans_result = row.print_result;
     player_.OnPage(row.template_id).PressEnter();
     EXPECT_EQ(pages::ShowThankYouPage(nullptr, &context_), PageResult::Next);

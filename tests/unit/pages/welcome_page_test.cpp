@@ -197,6 +197,47 @@ TEST_F(WelcomePageTest, OnlyALaterShowingInTheRunRestoresTheChoice) {
   EXPECT_TRUE(player_.Problems().empty());
 }
 
+// Escape, Back from "Complete at a Later Time", then Next must not register
+// without an age group: a later showing lets Next through only while exactly
+// one offered age group is chosen.
+TEST_F(WelcomePageTest, ALaterShowingEnablesNextOnlyForOneChosenAgeGroup) {
+  struct Row {
+    const char* name;
+    const char* settings;
+    int twelve, thirteen, adult;  // the age flags the earlier showing left
+    bool next_enabled;
+  };
+  const Row rows[] = {
+      {"none chosen", "", 0, 0, 0, false},
+      {"13 or older", "", 0, 1, 0, true},
+      {"an adult for a child", "", 0, 0, 1, true},
+      {"two at once from a hand-edited data file", "", 1, 1, 0, false},
+      {"the hidden adult choice of an adult product", "[Vexa Client Program Info]\nAdult Product=1\n", 0, 0, 1,
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    WriteSettings(row.settings);
+    pages::ResetWelcomePageState();
+    player_.OnPage(kDialogWelcome).PressEscape();
+    EXPECT_EQ(Show(), PageResult::RegisterLater);
+    context_.user_info.twelve_or_younger = row.twelve;
+    context_.user_info.thirteen_or_older = row.thirteen;
+    context_.user_info.adult_registering_child = row.adult;
+    if (row.next_enabled) {
+      player_.OnPage(kDialogWelcome).PressEnter();
+      EXPECT_EQ(Show(), PageResult::Next);
+    } else {
+      // Enter does nothing until a choice is made; then Next goes on with it.
+      player_.OnPage(kDialogWelcome).PressEnter().Click(kAge13OrOlder).PressEnter();
+      EXPECT_EQ(Show(), PageResult::Next);
+      EXPECT_EQ(AgeFlags(), "010");
+    }
+    EXPECT_EQ(player_.Pages().back().at_start[kIdOk].enabled, row.next_enabled);
+  }
+  EXPECT_TRUE(player_.Problems().empty());
+}
+
 TEST_F(WelcomePageTest, AnAdultProductOffersNoChildRegistration) {
   WriteSettings("[Vexa Client Program Info]\nAdult Product=1\n");
   player_.OnPage(kDialogWelcome).PressEscape();

@@ -80,7 +80,7 @@ TEST(DialogTemplates, PagesShareTheFrame) {
   EXPECT_EQ((std::array{next->x, next->y, next->width, next->height}), (std::array{323, 218, 50, 14}));
   EXPECT_EQ(next->kind, ControlKind::DefaultPushButton);
   EXPECT_NE(next->state & platform::kDisabled, 0u);
-  EXPECT_EQ(platform::FindDialogTemplate(resources::kDialogFinalOffer)->height, 261);
+  EXPECT_EQ(platform::FindDialogTemplate(resources::kDialogFinalOffer)->height, 282);
 }
 
 // Every control the page descriptions list, with the id, kind, text, place and
@@ -239,11 +239,11 @@ constexpr Expected kExpected[] = {
     {672, 521, Text, kReward1, 114, 96, 252, 24, kHD},
     {672, 522, Text, kReward2, 114, 127, 252, 24, kHD},
     {672, 523, Text, "URL", 114, 159, 252, 24, kHD, platform::kSsNotify},
-    {673, 1, DefaultPushButton, "&Finish", 323, 240, 50, 14},
-    // 226 units high, not 247: the frame ended under the Finish button; now it keeps
-    // the page's 7-unit margin above the button row.
-    {673, 505, Frame, "", 7, 7, 366, 226},
-    {673, 888, PushButton, "< &Back", 268, 240, 50, 14, kHD},
+    // The picture keeps its 247 units; the page grows so that the button row
+    // stands below the frame, 7 units clear of it as every margin is.
+    {673, 1, DefaultPushButton, "&Finish", 323, 261, 50, 14},
+    {673, 505, Frame, "", 7, 7, 366, 247},
+    {673, 888, PushButton, "< &Back", 268, 261, 50, 14, kHD},
     // Contact preferences and dial-out prefix pages.
     {662, kNone, GroupBox, "Your Contact Preferences", kFree, kFree, kFree, kFree},
     {662, 530, Text,
@@ -399,7 +399,7 @@ constexpr ExpectedDialog kExpectedDialogs[] = {
     {666, 380, 239, kRegistration},
     {106, 380, 239, kRegistration},
     {672, 380, 239, kRegistration},
-    {673, 380, 261, ""},
+    {673, 380, 282, ""},
     {662, 380, 239, kRegistration},
     {111, 380, 239, kRegistration},
     {112, 380, 239, kRegistration},

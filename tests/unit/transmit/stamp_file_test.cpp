@@ -21,9 +21,14 @@ using testing_support::ReadFile;
 using testing_support::RecordedMessageBoxes;
 using testing_support::WriteFile;
 
+// The questionnaire's answers: its own keys, two that only a questionnaire
+// asks ("Use", "Address Type") and which replace the record's values in their
+// places, and two the file is checked and the customer known by, which an
+// answer never replaces.
 constexpr char kAnswers[] =
     "[Basic User Info (Vexa)]\r\nfirstname=Ada\r\n"
     "[STAMP]\r\nSURVEYVER=2\r\nserial number=forged\r\nKIDGEN1=F\r\nKIDBDAY1=03/15/2012\r\n"
+    "Use=EDUCATION\r\nUSER IDENTIFICATION=forged\r\nAddress Type=HOME\r\n"
     "Favourite feature=Charts, tables\r\n";
 
 class StampFileTest : public testing_support::TransmitTest {};
