@@ -1,7 +1,8 @@
 // A deliberately misbehaving HTTP server on loopback for the posting library's
 // failure tests: it answers 500 or 404, dribbles one byte a second, resets the
 // connection, answers 200 (to stand in for a proxy), answers bytes that are not
-// HTTP, or never answers at all.
+// HTTP, or never answers at all; or answers the receiver's probe
+// ("GET /cgi-bin/ipreg.exe?probe") as a receiver does and everything else with 404.
 #pragma once
 
 #include <atomic>
@@ -12,7 +13,7 @@
 
 namespace e2e {
 
-enum class FakeBehaviour { Answer500, Answer404, OneBytePerSecond, Reset, Answer200, Garbage, Silent };
+enum class FakeBehaviour { Answer500, Answer404, OneBytePerSecond, Reset, Answer200, Garbage, Silent, AnswerProbe };
 
 class FakeHttpServer {
  public:
