@@ -10,7 +10,7 @@
 #include "platform/strings/load_string.h"
 #include "resources/control_ids.h"
 #include "resources/string_ids.h"
-#include "settings/profile_fields.h"
+#include "settings/launch_control.h"
 
 namespace app {
 
@@ -18,8 +18,6 @@ namespace {
 
 using platform::DialogEvent;
 using pages::PageResult;
-
-constexpr char kReminderSection[] = "reminder dialog";
 
 struct Offer {
   int text;
@@ -33,22 +31,10 @@ constexpr std::array<Offer, 3> kOffers{{{resources::kBenefitText1, resources::kB
 constexpr int kReminderControls[] = {resources::kLaterReminderGroup, resources::kLaterReminderText,
                                      resources::kLaterNoReminderBox};
 
-// The page's offers, read afresh each time it opens.
-struct LaterOffers {
-  std::int32_t activate = 0;
-  std::array<platform::FixedText<256>, 3> texts;
-};
-
-LaterOffers ReadOffers(const settings::RegistrationContext& context) {
-  const char* settings_file = context.settings_path.c_str();
-  LaterOffers offers;
-  settings::ReadInteger(kReminderSection, "activate", 0, offers.activate, settings_file);
-  for (std::size_t n = 0; n < offers.texts.size(); ++n) {
-    char key[48];  // room for any size_t, so the key is never cut
-    std::snprintf(key, sizeof key, "offer%zu_text", n + 1);
-    settings::ReadText(kReminderSection, key, "", offers.texts[n], settings_file);
-    offers.texts[n] = OfferText(offers.texts[n].view(), context.dialog_settings);
-  }
+// The page's offers, read afresh each time it opens, with the markers replaced.
+settings::ReminderOffers ReadOffers(const settings::RegistrationContext& context) {
+  settings::ReminderOffers offers = settings::ReadReminderOffers(context.settings_path.c_str());
+  for (platform::FixedText<256>& text : offers.texts) text = OfferText(text.view(), context.dialog_settings);
   return offers;
 }
 
@@ -75,7 +61,7 @@ class LaterPage {
   void SetUp(platform::Dialog& page) {
     if (!pages::StartPage(page, context_, bitmap_)) return;
     pages::FormatWindowText(&page, resources::kLaterText, {context_->dialog_settings.product_name.view()});
-    const LaterOffers offers = ReadOffers(*context_);
+    const settings::ReminderOffers offers = ReadOffers(*context_);
     for (std::size_t n = 0; n < kOffers.size(); ++n) {
       const Offer& offer = kOffers[n];
       if (offers.texts[n].empty()) {
@@ -142,9 +128,7 @@ std::string OfferText(std::string_view offer, const settings::DialogSettings& se
 
 pages::PageResult ShowLaterPage(platform::Dialog* owner, settings::RegistrationContext* context) {
   int template_id = resources::kDialogLater;
-  if (context != nullptr &&
-      static_cast<int>(platform::GetPrivateProfileIntA(kReminderSection, "activate", 0,
-                                                       context->settings_path.c_str())) != 0) {
+  if (context != nullptr && settings::ReadReminderActivate(context->settings_path.c_str()) != 0) {
     template_id = resources::kDialogLaterOffers;
   }
   return pages::RunPage(owner, template_id, LaterPage(context), context);

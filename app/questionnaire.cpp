@@ -159,9 +159,7 @@ bool QuestionnaireLoaded() { return loaded.module != nullptr; }
 
 std::optional<pages::PageResult> RunQuestionnaireStep(const StepCall& call) {
   settings::RegistrationContext& context = *call.context;
-  const int do_survey = static_cast<int>(platform::GetPrivateProfileIntA(
-      settings::kClientProgramSection, "Do Survey", 0, context.settings_path.c_str()));
-  if (do_survey != 1) return std::nullopt;
+  if (settings::ReadDoSurvey(context.settings_path.c_str()) != 1) return std::nullopt;
   // The plug-in shows its pages over the main window, through the window layer the program exports.
   void* main_window = static_cast<platform::Dialog*>(call.main_window);
   std::optional<pages::PageResult> result;

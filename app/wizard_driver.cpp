@@ -22,8 +22,7 @@ using pages::PageResult;
 constexpr int kPageCount = 9;
 
 bool ShowAol(const settings::RegistrationContext& context) {
-  return static_cast<int>(platform::GetPrivateProfileIntA(settings::kClientProgramSection, "Show AOL", 0,
-                                                          context.settings_path.c_str())) == 1;
+  return settings::ReadShowAol(context.settings_path.c_str()) == 1;
 }
 
 void ShowClosingPage(const PageProcedure& page, platform::Window* main_window,

@@ -1,10 +1,12 @@
 # What `cmake --install` lays out, under any prefix:
 #   <libexecdir>/vexa-registration/   the program, its tour and its helper programs
-#   <libdir>/vexa-registration/       the outside libraries and the sample questionnaire
+#   <libdir>/<multiarch>/vexa-registration/  the outside libraries and the sample questionnaire
 #   <bindir>/vexa_receiver            the maker's registration receiver
 #   <datadir>/vexa-registration/demo/ the demo product: its files and links to the
 #                                     program and the libraries its settings name
 #   <datadir>/applications, metainfo, icons/hicolor: the demo's menu entry
+#   <mandir>/man1                     the manual pages
+#   <docdir>                          README, copyright, changelog
 # The programs find the libraries through a run path relative to themselves;
 # a product's folder holds links to the installed program, so that the program
 # runs from there (its own path is the path it was started by).
@@ -12,7 +14,13 @@
 include(GNUInstallDirs)
 
 set(VEXA_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/vexa-registration)
-set(VEXA_INSTALL_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR}/vexa-registration)
+# A private folder in the multiarch one, where the system's loader cache never
+# looks, so the package needs no ldconfig.
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR STREQUAL "lib")
+  set(VEXA_INSTALL_LIBRARY_DIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/vexa-registration)
+else()
+  set(VEXA_INSTALL_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR}/vexa-registration)
+endif()
 set(VEXA_INSTALL_DEMO_DIR ${CMAKE_INSTALL_DATADIR}/vexa-registration/demo)
 set(VEXA_APPLICATION_ID org.example.VexaRegistration)
 
@@ -27,10 +35,10 @@ endfunction()
 
 # The same under any prefix the install step is given.
 file(RELATIVE_PATH library_from_program
-  "${CMAKE_INSTALL_FULL_LIBEXECDIR}/vexa-registration" "${CMAKE_INSTALL_FULL_LIBDIR}/vexa-registration")
+  "${CMAKE_INSTALL_PREFIX}/${VEXA_INSTALL_PROGRAM_DIR}" "${CMAKE_INSTALL_PREFIX}/${VEXA_INSTALL_LIBRARY_DIR}")
 
 set(programs "")
-foreach(program vexa-register vexa-register-tour vexa_posting_helper)
+foreach(program vexa-register vexa-register-tour vexa_posting_helper vexa_library_check)
   if(TARGET ${program})
     list(APPEND programs ${program})
     set_target_properties(${program} PROPERTIES INSTALL_RPATH "$ORIGIN/${library_from_program}")
@@ -60,7 +68,7 @@ vexa_installed_path(program_dir "${VEXA_INSTALL_PROGRAM_DIR}")
 vexa_installed_path(library_dir "${VEXA_INSTALL_LIBRARY_DIR}")
 set(link_targets "")
 foreach(program ${programs})
-  if(NOT program STREQUAL "vexa_posting_helper")
+  if(NOT program MATCHES "^vexa_")
     list(APPEND link_targets "${program_dir}/$<TARGET_FILE_NAME:${program}>")
   endif()
 endforeach()
@@ -89,4 +97,13 @@ foreach(size 32 48 64 128 256)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME ${VEXA_APPLICATION_ID}.png)
 endforeach()
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vexa-registration)
+install(FILES ${VEXA_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The package's documentation folder: what Debian asks of every package.
+set(VEXA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/vexa-registration)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+  COMMAND sh -c "'${GZIP}' -9n < '${PROJECT_SOURCE_DIR}/packaging/changelog' > '${PROJECT_BINARY_DIR}/packaging/changelog.gz'"
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+install(FILES README.md docs/product-settings.md packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+  DESTINATION ${VEXA_DOC_DIR})

@@ -52,8 +52,7 @@ class FinalOfferPage {
     }
     // The offer's own picture, centred without fill, whatever section "bitmap" says;
     // the title stays as the template has it.
-    settings::ReadText(settings::kClientProgramSection, "AOL Bitmap", "", bitmap_.bitmap_file,
-                       context->settings_path.c_str());
+    ReadFinalOfferPicture(context->settings_path.c_str(), bitmap_.bitmap_file);
     LoadFixedSideBitmap(&page, resources::kIdcSideBitmap, bitmap_);
   }
 
@@ -61,6 +60,10 @@ class FinalOfferPage {
 };
 
 }  // namespace
+
+void ReadFinalOfferPicture(const char* settings_path, platform::FixedText<260>& bitmap_file) {
+  settings::ReadText(settings::kClientProgramSection, "AOL Bitmap", "", bitmap_file, settings_path);
+}
 
 PageResult ShowFinalOfferPage(Dialog* parent, settings::RegistrationContext* context) {
   if (context == nullptr) return PageResult::Failed;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pages/page_result.h"
+#include "platform/base/fixed_text.h"
 #include "platform/dialog/dialog.h"
 #include "settings/registration_context.h"
 
@@ -10,6 +11,9 @@ namespace pages {
 
 inline constexpr int kFinalOfferTimer = 1;
 inline constexpr unsigned kFinalOfferMilliseconds = 40500;
+
+// "AOL Bitmap" of "Vexa Client Program Info" in the settings file: the offer's picture.
+void ReadFinalOfferPicture(const char* settings_path, platform::FixedText<260>& bitmap_file);
 
 // Template 673 with the picture of "AOL Bitmap" centred. 1 for "&Finish"; 2
 // when the time runs out, for Escape or the close box; Failed without a context.

@@ -21,13 +21,6 @@ using platform::DialogEvent;
 using platform::DialogMessage;
 using platform::INT_PTR;
 
-constexpr char kPrivacyFile[] = "privacy.txt";
-
-// A privacy policy runs to some tens of kilobytes. A larger file is shown up to
-// this size: a text edit needs seconds and hundreds of megabytes to lay out
-// tens of megabytes, which would leave the wizard unusable.
-constexpr std::size_t kLargestPrivacyText = 1024 * 1024;
-
 void Report(Dialog* owner, const char* text) { platform::MessageBoxA(owner, text, nullptr, platform::kMbOk); }
 
 class PrivacyPage {

@@ -83,14 +83,9 @@ void SetUpBenefitLines(Dialog& page, const settings::RegistrationContext& contex
   const char* settings_path = context.settings_path.c_str();
   for (std::size_t n = 0; n < std::size(kBenefitLines); ++n) {
     const BenefitLine& line = kBenefitLines[n];
-    char key[48];  // room for any size_t, so the key is never cut
-    FixedText<64> more_info;
-    std::snprintf(key, sizeof key, "offer%zu_more_info", n + 1);
-    settings::ReadText(kIntroSection, key, "", more_info, settings_path);
-    FixedText<256> text;
-    std::snprintf(key, sizeof key, "offer%zu_text", n + 1);
-    settings::ReadText(kIntroSection, key, "", text, settings_path);
-    text = BenefitText(text, context.dialog_settings);
+    const IntroOffer offer = ReadIntroOffer(settings_path, n + 1);
+    const FixedText<64>& more_info = offer.more_info;
+    const FixedText<256> text = BenefitText(offer.text, context.dialog_settings);
 
     if (text.empty()) {
       ShowAndEnable(page, line.text, false);
@@ -150,11 +145,7 @@ class WelcomePage {
       for (const AgeButton& button : kAgeButtons)
         page.SetCheck(button.id, CheckState(context_->user_info.*button.flag));
     }
-    const char* settings_path = context_->settings_path.c_str();
-    if (platform::GetPrivateProfileIntA(settings::kClientProgramSection, "Adult Product", 0, settings_path) !=
-        0) {
-      ShowAndEnable(page, resources::kAgeAdultForChild, false);
-    }
+    if (IsAdultProduct(context_->settings_path.c_str())) ShowAndEnable(page, resources::kAgeAdultForChild, false);
     // A showing after Escape has no choice to restore: Next waits for one, as
     // on the first showing, so that no run registers without an age group.
     page.Enable(resources::kIdOk, OneAgeGroupChosen(page));
@@ -234,10 +225,27 @@ class ChildStopPage {
 
 }  // namespace
 
+bool IntroOffersActive(const char* settings_path) {
+  return platform::GetPrivateProfileIntA(kIntroSection, "activate", 0, settings_path) != 0;
+}
+
+IntroOffer ReadIntroOffer(const char* settings_path, std::size_t line) {
+  IntroOffer offer;
+  char key[48];  // room for any size_t, so the key is never cut
+  std::snprintf(key, sizeof key, "offer%zu_more_info", line);
+  settings::ReadText(kIntroSection, key, "", offer.more_info, settings_path);
+  std::snprintf(key, sizeof key, "offer%zu_text", line);
+  settings::ReadText(kIntroSection, key, "", offer.text, settings_path);
+  return offer;
+}
+
+bool IsAdultProduct(const char* settings_path) {
+  return platform::GetPrivateProfileIntA(settings::kClientProgramSection, "Adult Product", 0, settings_path) != 0;
+}
+
 PageResult ShowWelcomePage(Dialog* parent, settings::RegistrationContext* context) {
   if (context == nullptr) return PageResult::Failed;
-  const bool offers =
-      platform::GetPrivateProfileIntA(kIntroSection, "activate", 0, context->settings_path.c_str()) != 0;
+  const bool offers = IntroOffersActive(context->settings_path.c_str());
   PageParams params{0, context};
   WelcomePage page;
   return RunPage(parent, offers ? resources::kDialogWelcomeOffers : resources::kDialogWelcome, std::ref(page),

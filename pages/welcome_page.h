@@ -3,11 +3,26 @@
 // not registered: the child stop page asks for a parent and ends the program.
 #pragma once
 
+#include <cstddef>
+
 #include "pages/page_result.h"
+#include "platform/base/fixed_text.h"
 #include "platform/dialog/dialog.h"
 #include "settings/registration_context.h"
 
 namespace pages {
+
+// What the page reads from the settings file: whether it lists benefits
+// ("activate" of "intro dialog"), benefit line `line` (1 to 3) as the file gives
+// it, and whether "Adult Product" of "Vexa Client Program Info" hides the
+// choice of an adult registering for a child.
+struct IntroOffer {
+  platform::FixedText<64> more_info;
+  platform::FixedText<256> text;
+};
+[[nodiscard]] bool IntroOffersActive(const char* settings_path);
+[[nodiscard]] IntroOffer ReadIntroOffer(const char* settings_path, std::size_t line);
+[[nodiscard]] bool IsAdultProduct(const char* settings_path);
 
 // Template 653 with the benefits when "activate" of "intro dialog" is set, else
 // 116. Next (1), unless "12 years or younger" was chosen: then the child stop

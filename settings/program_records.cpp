@@ -94,6 +94,14 @@ void WriteClientProgramInfo(const ClientProgramInfo& record, const char* file, S
   WriteInteger(section, "override reminder mode", record.override_reminder_mode, file);
 }
 
+int ReadDoSurvey(const char* settings_file) {
+  return static_cast<int>(platform::GetPrivateProfileIntA(kClientProgramSection, "Do Survey", 0, settings_file));
+}
+
+int ReadShowAol(const char* settings_file) {
+  return static_cast<int>(platform::GetPrivateProfileIntA(kClientProgramSection, "Show AOL", 0, settings_file));
+}
+
 void SaveClientProgramInfo(const ClientProgramInfo& record,
                            const ProductIdentification& identification, Flush flush) {
   SaveToLocations(record, identification, flush, RecordKind::ClientProgram, WriteClientProgramInfo);

@@ -60,6 +60,12 @@ int ReadClientProgramInfo(ClientProgramInfo& record, const char* settings_file,
 // Writes the fourteen stored keys, all into `file`.
 void WriteClientProgramInfo(const ClientProgramInfo& record, const char* file, SourceKind kind);
 
+// The driver's switches in "Vexa Client Program Info" of the settings file: the
+// questionnaire step ("Do Survey") and the final offer page ("Show AOL") run
+// only when the value is exactly 1. Absent keys read as 0.
+[[nodiscard]] int ReadDoSurvey(const char* settings_file);
+[[nodiscard]] int ReadShowAol(const char* settings_file);
+
 // Store the record at the version, product and company levels, creating the
 // directories of the last two; failures are ignored.
 void SaveClientProgramInfo(const ClientProgramInfo& record,

@@ -84,6 +84,26 @@ void LookUpMailFax(const char* key, const settings::UserInfo& user, FixedText<64
   LookUpInBlockOf(key, user.country_abbreviation.c_str(), value);
 }
 
+FormAddress LookUpFormAddress(const settings::UserInfo& user) {
+  FormAddress address;
+  LookUpMailFax("FAX", user, address.fax);
+  if (address.fax.empty()) LookUpInBlockOf("FAX", kFallbackBlock, address.fax);
+
+  // Once the address falls back, every line comes from the fallback block.
+  LookUpMailFax("Mail1", user, address.lines[0]);
+  const char* address_country = user.country_abbreviation.c_str();
+  if (address.lines[0].empty()) {
+    address_country = kFallbackBlock;
+    LookUpInBlockOf("Mail1", address_country, address.lines[0]);
+  }
+  for (char digit = '2'; digit <= '8'; ++digit) {
+    char key[] = "Mailx";
+    key[4] = digit;
+    LookUpInBlockOf(key, address_country, address.lines[digit - '1']);
+  }
+  return address;
+}
+
 std::string MonthAndYear(std::string_view date) {
   const std::size_t first = date.find('/');
   if (first == std::string_view::npos) return std::string(date);
@@ -112,28 +132,10 @@ int BuildRegistrationForm(settings::RegistrationContext& context, char* path,
   platform::LoadStringA(resources::kIdsFormOr, either, sizeof either);
 
   const settings::UserInfo& user = context.user_info;
-  FixedText<64> fax;
-  LookUpMailFax("FAX", user, fax);
-  if (fax.empty()) LookUpInBlockOf("FAX", kFallbackBlock, fax);
-
+  const FormAddress address = LookUpFormAddress(user);
   FormText form;
-  form.Add("\n\n\n\n%s\n\t\t%s\n\n%s\n\n%s\n", fax_to, fax.c_str(), either, mail_to);
-
-  // Once the address falls back, every line comes from the fallback block.
-  FixedText<64> line;
-  LookUpMailFax("Mail1", user, line);
-  const char* address_country = user.country_abbreviation.c_str();
-  if (line.empty()) {
-    address_country = kFallbackBlock;
-    LookUpInBlockOf("Mail1", address_country, line);
-  }
-  form.Add("\t\t%s\n", line.c_str());
-  for (char digit = '2'; digit <= '8'; ++digit) {
-    char key[] = "Mailx";
-    key[4] = digit;
-    LookUpInBlockOf(key, address_country, line);
-    form.Add("\t\t%s\n", line.c_str());
-  }
+  form.Add("\n\n\n\n%s\n\t\t%s\n\n%s\n\n%s\n", fax_to, address.fax.c_str(), either, mail_to);
+  for (const FixedText<64>& line : address.lines) form.Add("\t\t%s\n", line.c_str());
 
   const settings::ProductIdentification& product = context.product_identification;
   form.Add("\tProduct:          %s\n\tSKU:              %s\n\tDate:             %s\n",

@@ -25,6 +25,15 @@ void LookUpMailFax(const char* key, const settings::UserInfo& user, platform::Fi
 // before a failure is left for the caller to delete.
 int BuildRegistrationForm(settings::RegistrationContext& context, char* path, std::size_t capacity);
 
+// Where the printed form is sent for the customer's country: the fax number
+// and the eight address lines. A block without a fax number takes it from the
+// block "Z$_" names; one without a first address line takes all eight from there.
+struct FormAddress {
+  platform::FixedText<64> fax;
+  platform::FixedText<64> lines[8];
+};
+[[nodiscard]] FormAddress LookUpFormAddress(const settings::UserInfo& user);
+
 // A child's date of birth month/day/year as month/year. A value with fewer than
 // two "/" names no day that could be dropped and is printed as it stands.
 [[nodiscard]] std::string MonthAndYear(std::string_view date);

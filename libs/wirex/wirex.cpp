@@ -34,6 +34,7 @@ constexpr char kSending[] = "Sending the registration.";
 constexpr char kWaiting[] = "Waiting for the server's reply.";
 constexpr char kReceiving[] = "Receiving the server's reply.";
 constexpr char kDone[] = "Registration sent.";
+constexpr char kProbeQuery[] = "probe";
 
 // At most 255 bytes, never ending inside a UTF-8 sequence (a host name may hold one).
 std::string_view Fitted(std::string_view text) {
@@ -134,6 +135,64 @@ int32_t Fail(CURLcode code, Exchange& exchange, char* status_text, const std::st
   return static_cast<int32_t>(code);
 }
 
+// What a post and a probe share: the protocols, the certificate checks, the
+// system's proxies, the time-outs and the callbacks that watch the exchange.
+void ConfigureExchange(CURL* curl, const char* server_url, Exchange& exchange, char* error_buffer) {
+  curl_easy_setopt(curl, CURLOPT_URL, server_url);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Wirex/1.0");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(kConnectTimeoutSeconds, kTotalTimeoutSeconds));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  // The library's built-in bundle path would otherwise win over these.
+  if (const char* file_name = std::getenv("SSL_CERT_FILE"); file_name != nullptr && *file_name) {
+    curl_easy_setopt(curl, CURLOPT_CAINFO, file_name);
+  }
+  if (const char* directory = std::getenv("SSL_CERT_DIR"); directory != nullptr && *directory) {
+    curl_easy_setopt(curl, CURLOPT_CAPATH, directory);
+  }
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
+  curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &exchange);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnRequestReady);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
+}
+
+int32_t Probe(const char* server_url, char* status_text, char* reply_text) {
+  Exchange exchange;
+  if (server_url == nullptr) return Fail(CURLE_BAD_FUNCTION_ARGUMENT, exchange, status_text, "Missing argument.");
+  const std::string url =
+      std::string(server_url) + (std::strchr(server_url, '?') == nullptr ? "?" : "&") + kProbeQuery;
+  exchange.status_line.reserve(WIREX_TEXT_CAPACITY);
+  exchange.first_reply_line.reserve(WIREX_TEXT_CAPACITY);
+  const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                                   curl_easy_cleanup);
+  CURL* curl = handle.get();
+  if (curl == nullptr) {
+    return Fail(CURLE_FAILED_INIT, exchange, status_text, curl_easy_strerror(CURLE_FAILED_INIT));
+  }
+  char error_buffer[CURL_ERROR_SIZE] = {};
+  ConfigureExchange(curl, url.c_str(), exchange, error_buffer);
+  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  const CURLcode result = curl_easy_perform(curl);
+  if (result != CURLE_OK) {
+    return Fail(result, exchange, status_text,
+                error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(result));
+  }
+  CopyText(exchange.status_line, status_text);
+  CopyText(exchange.first_reply_line, reply_text);
+  return 0;
+}
+
 int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const char* server_url,
                  WirexStatusCallback status_callback, char* status_text, char* reply_text) {
   Exchange exchange;
@@ -167,37 +226,11 @@ int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const
     return Fail(CURLE_OUT_OF_MEMORY, exchange, status_text, curl_easy_strerror(CURLE_OUT_OF_MEMORY));
   }
 
-  curl_easy_setopt(curl, CURLOPT_URL, server_url);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  ConfigureExchange(curl, server_url, exchange, error_buffer);
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Wirex/1.0");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, std::min(kConnectTimeoutSeconds, kTotalTimeoutSeconds));
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  // The library's built-in bundle path would otherwise win over these.
-  if (const char* file_name = std::getenv("SSL_CERT_FILE"); file_name != nullptr && *file_name) {
-    curl_easy_setopt(curl, CURLOPT_CAINFO, file_name);
-  }
-  if (const char* directory = std::getenv("SSL_CERT_DIR"); directory != nullptr && *directory) {
-    curl_easy_setopt(curl, CURLOPT_CAPATH, directory);
-  }
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
-  curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &exchange);
-  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, OnRequestReady);
-  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &exchange);
 
   exchange.Report(kResolving);
   const CURLcode result = curl_easy_perform(curl);
@@ -220,6 +253,17 @@ int32_t Transmit(const char* cgi_protocol_version, const char* stamp_path, const
 }
 
 }  // namespace
+
+extern "C" int32_t WirexProbe(const char* server_url, char* status_text, char* reply_text) {
+  CopyText("", status_text);
+  CopyText("", reply_text);
+  try {
+    return Probe(server_url, status_text, reply_text);
+  } catch (...) {
+    CopyText("2 Internal failure in the posting library.", status_text);
+    return CURLE_FAILED_INIT;
+  }
+}
 
 extern "C" int32_t WirexTransmit(const char* cgi_protocol_version, const char* stamp_path,
                                  const char* server_url, WirexStatusCallback status_callback,

@@ -17,6 +17,12 @@
  *   instead. The system's proxy settings (http_proxy, https_proxy, no_proxy)
  *   apply. Time-outs: 15 seconds to connect, 65 seconds for the whole exchange
  *   ("just over 1 minute"); no setting changes them.
+ *
+ * The probe
+ *   One HTTP/1.1 GET of the server URL with the query "probe" added
+ *   (GET /cgi-bin/ipreg.exe?probe), registering nothing. A receiver answers
+ *   "200 OK" with "Content-Type: text/plain" and a body whose first line is
+ *   "0 receiver ready". Certificates, proxies and time-outs as for a post.
  */
 #ifndef VEXA_LIBS_WIREX_WIREX_H
 #define VEXA_LIBS_WIREX_WIREX_H
@@ -69,6 +75,15 @@ WIREX_EXPORT int32_t WirexTransmit(const char* cgi_protocol_version, const char*
                                    const char* server_url,
                                    WirexStatusCallback status_callback, char* status_text,
                                    char* reply_text);
+
+/* Asks whether a receiver answers at server_url, without registering
+ * anything: the probe above. Buffers and the result as for WirexTransmit: 0
+ * when the exchange took place, status_text then holding the HTTP status
+ * ("200 OK") and reply_text the first line of the body ("0 receiver ready" from a
+ * receiver); otherwise the access-error number with its description in
+ * status_text. An optional export: the product checker asks a posting library
+ * that lacks it nothing. Blocks until done. */
+WIREX_EXPORT int32_t WirexProbe(const char* server_url, char* status_text, char* reply_text);
 
 #ifdef __cplusplus
 }

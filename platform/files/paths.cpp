@@ -99,6 +99,12 @@ bool FileExists(const char* path) {
   return GetFileAttributesA(full) != kInvalidFileAttributes;
 }
 
+bool MayCreateFilesIn(const char* directory) {
+  struct stat st {};
+  if (directory == nullptr || ::stat(directory, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  return ::access(directory, W_OK | X_OK) == 0;
+}
+
 BOOL CreateDirectoryA(const char* path) {
   if (path == nullptr || *path == '\0') {
     SetLastError(kErrorPathNotFound);

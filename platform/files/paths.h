@@ -27,6 +27,11 @@ inline constexpr long long kNotARegularFile = -1;
 // characters (terminator included) and whose attributes can be read.
 [[nodiscard]] bool FileExists(const char* path);
 
+// Whether this user may create and replace files in `directory`: it is a
+// directory that grants writing and searching, on a file system that is not
+// read-only. Asks; writes nothing.
+[[nodiscard]] bool MayCreateFilesIn(const char* directory);
+
 BOOL CreateDirectoryA(const char* path);
 BOOL DeleteFileA(const char* path);
 

@@ -15,8 +15,15 @@ bool EndsWithDll(const std::string& name) {
   return FoldCase(std::string_view(name).substr(name.size() - 4)) == ".dll";
 }
 
+thread_local std::string last_load_error;
+
 HMODULE Open(const std::string& path) {
-  return ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  HMODULE module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) {
+    const char* reason = ::dlerror();
+    last_load_error = reason != nullptr ? reason : "";
+  }
+  return module;
 }
 
 }  // namespace
@@ -31,6 +38,7 @@ std::string SharedObjectName(const std::string& name) {
 }
 
 HMODULE LoadLibraryA(const char* name) {
+  last_load_error.clear();
   if (name == nullptr || *name == '\0') {
     SetLastError(kErrorModNotFound);
     return nullptr;
@@ -39,7 +47,8 @@ HMODULE LoadLibraryA(const char* name) {
   const std::string path = FullPath(name);
   if (HMODULE module = Open(path)) return module;
   const std::string fallback = SharedObjectName(path);
-  if (!fallback.empty()) {
+  // The reason given for the name as written, unless only the fallback exists.
+  if (!fallback.empty() && GetFileAttributesA(fallback.c_str()) != kInvalidFileAttributes) {
     if (HMODULE module = Open(fallback)) return module;
   }
   SetLastError(kErrorModNotFound);
@@ -75,6 +84,14 @@ DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size) {
     return 0;
   }
   return CopyOut(map->l_name, buffer, size);
+}
+
+std::string LastLoadError() { return last_load_error; }
+
+std::string LoadedFileHolding(const void* address) {
+  Dl_info info{};
+  if (address == nullptr || ::dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+  return FullPath(info.dli_fname);
 }
 
 bool InternetClientPresent() {

@@ -23,6 +23,14 @@ BOOL FreeLibrary(HMODULE module);
 // 0 for a module that is not loaded.
 DWORD GetModuleFileNameA(HMODULE module, char* buffer, DWORD size);
 
+// The loader's reason why the last LoadLibraryA of this thread failed
+// ("undefined symbol: ...", "wrong ELF class ..."); empty when it gave none.
+[[nodiscard]] std::string LastLoadError();
+
+// The full path of the loaded file that holds `address` (a function of a
+// linked library, say); empty when none does.
+[[nodiscard]] std::string LoadedFileHolding(const void* address);
+
 // Whether the system's Internet client library (the part that WININET.DLL is on
 // Windows) can be loaded.
 [[nodiscard]] bool InternetClientPresent();

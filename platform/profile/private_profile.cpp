@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/base/last_error.h"
 #include "platform/files/paths.h"
+#include "platform/profile/profile_read_log.h"
 #include "platform/profile/profile_store.h"
 #include "platform/system/system_info.h"
 
@@ -118,10 +121,14 @@ void ReadProfileForReading(const char* file, const std::function<void(const Prof
   else read(nullptr);
 }
 
-}  // namespace
+ProfileReadObserver& Observer() {
+  static ProfileReadObserver observer;
+  return observer;
+}
 
-DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
-                               char* buffer, DWORD size, const char* file) {
+// The value read, and in `found` the file's own value when it has the key.
+DWORD ReadProfileString(const char* section, const char* key, const char* default_value, char* buffer,
+                        DWORD size, const char* file, std::optional<std::string>* found) {
   if (buffer == nullptr || size == 0) return 0;
   DWORD count = 0;
   bool answered = false;
@@ -139,6 +146,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     if (document == nullptr) return;
     if (const auto value = document->Value(section, key)) {
       answered = true;
+      if (found != nullptr) *found = std::string(*value);
       count = CopyValue(*value, buffer, size);
     }
   };
@@ -147,13 +155,49 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
   return CopyValue(WithoutTrailingSpaces(default_value), buffer, size);
 }
 
+void Report(ProfileRead read, const char* file) {
+  read.file = file == nullptr ? "" : file;
+  Observer()(read);
+}
+
+}  // namespace
+
+ProfileReadObserver SetProfileReadObserver(ProfileReadObserver observer) {
+  std::swap(Observer(), observer);
+  return observer;
+}
+
+DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* default_value,
+                               char* buffer, DWORD size, const char* file) {
+  if (!Observer()) return ReadProfileString(section, key, default_value, buffer, size, file, nullptr);
+  ProfileRead read;
+  read.kind = section == nullptr ? ProfileReadKind::SectionNames
+              : key == nullptr   ? ProfileReadKind::KeyNames
+                                 : ProfileReadKind::Text;
+  read.section = section == nullptr ? "" : section;
+  read.key = key == nullptr ? "" : key;
+  read.default_value = default_value == nullptr ? "" : default_value;
+  read.size = size;
+  const DWORD count = ReadProfileString(section, key, default_value, buffer, size, file, &read.value);
+  Report(std::move(read), file);
+  return count;
+}
+
 UINT GetPrivateProfileIntA(const char* section, const char* key, INT default_value,
                            const char* file) {
   if (section == nullptr || key == nullptr) return static_cast<UINT>(default_value);
+  ProfileRead read;
   char buffer[30];
-  if (GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, file) == 0) {
-    return static_cast<UINT>(default_value);
+  const DWORD count = ReadProfileString(section, key, "", buffer, sizeof buffer, file,
+                                        Observer() ? &read.value : nullptr);
+  if (Observer()) {
+    read.kind = ProfileReadKind::Integer;
+    read.section = section;
+    read.key = key;
+    read.default_value = std::to_string(default_value);
+    Report(std::move(read), file);
   }
+  if (count == 0) return static_cast<UINT>(default_value);
   return ParseProfileInteger(buffer);
 }
 

@@ -110,6 +110,16 @@ void FakeHttpServer::Handle(int connection) {
               "HTTP/1.1 200 OK\r\nContent-Length: 25\r\nConnection: close\r\n\r\n"
               "0 registration received\r\n");
       break;
+    case FakeBehaviour::AnswerProbe:
+      if (request.rfind("GET /cgi-bin/ipreg.exe?probe HTTP/1.1\r\n", 0) == 0) {
+        SendAll(connection,
+                "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 18\r\nConnection: close\r\n\r\n"
+                "0 receiver ready\r\n");
+      } else {
+        SendAll(connection,
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 11\r\nConnection: close\r\n\r\nNot Found\r\n");
+      }
+      break;
     case FakeBehaviour::OneBytePerSecond: {
       const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 25\r\n\r\n0 registration received\r\n";
       for (const char byte : reply) {

@@ -1,7 +1,9 @@
 // A deliberately misbehaving HTTP server on loopback for the posting library's
 // failure tests: it answers 500 or 404, dribbles one byte a second, resets the
 // connection, answers 200 (to stand in for a proxy) at once or after two
-// seconds, answers bytes that are not HTTP, or never answers at all.
+// seconds, answers bytes that are not HTTP, or never answers at all; or answers
+// the receiver's probe ("GET /cgi-bin/ipreg.exe?probe") as a receiver does and
+// everything else with 404.
 #pragma once
 
 #include <atomic>
@@ -20,7 +22,8 @@ enum class FakeBehaviour {
   Answer200,
   Answer200AfterTwoSeconds,
   Garbage,
-  Silent
+  Silent,
+  AnswerProbe
 };
 
 class FakeHttpServer {

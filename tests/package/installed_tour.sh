@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The package as a user gets it: built by CPack from the build folder,
-# installed with apt-get, checked by the desktop-entry and AppStream
-# validators, the installed demo product walked offscreen by the installed
-# tour exactly where the menu entry starts it, and the package removed again,
-# whatever happened. Needs root (apt-get, and a network namespace of its own
+# The package as a user gets it: built by CPack from the build folder, passed
+# by lintian without an error or a warning, installed with apt-get, checked by
+# the desktop-entry and AppStream validators, its manual pages read, the
+# maker's kit run as a maker runs it (--check on the demo, --new-product and
+# --check on a new product), the installed demo product walked offscreen by
+# the installed tour exactly where the menu entry starts it, and the package
+# removed again, whatever happened. Needs root (apt-get, and a network namespace of its own
 # in which the installed receiver listens on the demo's address).
 #
 #   bash tests/package/installed_tour.sh [BUILD-FOLDER]
@@ -26,6 +28,9 @@ rm -f "$build"/${package}_*.deb
 deb=$(ls "$build"/${package}_*.deb)
 echo "$deb"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
+
+echo "== lintian"
+lintian --fail-on error,warning --no-tag-display-limit "$deb" 2> >(grep -v 'root privileges' >&2)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vexa-package.XXXXXX")
 packages_before="$work/packages-before"
@@ -53,6 +58,24 @@ dpkg -L "$package" | sort
 echo "== validators"
 desktop-file-validate "$application"
 appstreamcli validate --no-net "$metainfo"
+
+echo "== manual pages"
+for page in vexa-register vexa_receiver; do
+  MANWIDTH=80 man --warnings -l "/usr/share/man/man1/$page.1.gz" 2>"$work/man.log" >/dev/null
+  if [ -s "$work/man.log" ]; then cat "$work/man.log" >&2; exit 1; fi
+  echo "$page(1)"
+done
+
+echo "== the maker's kit"
+program=/usr/libexec/vexa-registration/vexa-register
+mkdir -p "$work/maker-root"
+VEXA_ROOT="$work/maker-root" "$program" --check /usr/share/vexa-registration/demo | tail -n 1
+VEXA_ROOT="$work/maker-root" "$program" --new-product "$work/product" --company "Brightwater Instruments" \
+  --product "Tide Logger"
+VEXA_ROOT="$work/maker-root" "$work/product/vexa-register" --check --json >"$work/check.json"
+grep -q '"errors": 0' "$work/check.json" || { cat "$work/check.json" >&2; exit 1; }
+# The check writes nothing: not even the system root's folder is made.
+test -z "$(ls -A "$work/maker-root")"
 
 echo "== the installed demo, where the menu entry starts it"
 program=$(sed -n 's/^Exec="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$application")
