@@ -1,11 +1,10 @@
 // The library's C entry points: argument checks, the stop flag, and a wall that
 // no exception crosses.
 #include <atomic>
-#include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <new>
 
-#include "libs/vexalb32/cups_print.h"
 #include "libs/vexalb32/modem_transfer.h"
 #include "libs/vexalb32/print_module.h"
 #include "libs/vexalb32/status_texts.h"
@@ -15,14 +14,14 @@ namespace {
 
 std::atomic<bool> stop_requested{false};
 
-std::chrono::seconds PrintTimeout() {
-  const char* value = std::getenv("VEXALB_PRINT_TIMEOUT_SECONDS");
-  if (value == nullptr) return vexalb::kDefaultPrintTimeout;
-  char* end = nullptr;
-  const long seconds = std::strtol(value, &end, 10);
-  if (end == value || seconds < 1 || seconds > 3600) return vexalb::kDefaultPrintTimeout;
-  return std::chrono::seconds(seconds);
-}
+// The tests' copy of the library is compiled with a shorter wait so that its
+// rows with a printer that never finishes need not wait two minutes; nothing
+// at run time changes it.
+#ifdef VEXALB_TEST_PRINT_TIMEOUT_SECONDS
+constexpr std::chrono::seconds kPrintTimeout{VEXALB_TEST_PRINT_TIMEOUT_SECONDS};
+#else
+constexpr std::chrono::seconds kPrintTimeout{120};
+#endif
 
 }  // namespace
 
@@ -70,7 +69,7 @@ void VexalbStopTransfer(void) { stop_requested = true; }
 int32_t VexalbPrintTextFile(const char* path, int32_t) {
   try {
     if (path == nullptr || *path == '\0') return VEXALB_EACCESS;
-    return vexalb::PrintThroughModule(path, PrintTimeout());
+    return vexalb::PrintThroughModule(path, kPrintTimeout);
   } catch (const std::bad_alloc&) {
     return VEXALB_EMEMORY;
   } catch (...) {

@@ -58,7 +58,7 @@
  * Printing (VexalbPrintTextFile)
  *   Prints the text file on the default CUPS destination (lpoptions, $PRINTER or
  *   $LPDEST, or the scheduler's default) and waits for the job to finish: up to
- *   120 seconds, or $VEXALB_PRINT_TIMEOUT_SECONDS (1 to 3600) when set.
+ *   120 seconds; no setting changes that.
  */
 #ifndef VEXA_LIBS_VEXALB32_VEXALB32_H
 #define VEXA_LIBS_VEXALB32_VEXALB32_H

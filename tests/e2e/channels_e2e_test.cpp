@@ -4,6 +4,7 @@
 // rx, and the CUPS queues of start_peers.sh. Whatever happens, each run ends in
 // its page within the time-outs, the windows get their events meanwhile, and
 // nothing of the customer's is left in the temporary directory.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -170,7 +171,6 @@ class ChannelsEndToEnd : public testing::Test {
   ScopedEnvironment library_root_{"VEXA_ROOT", root_.path()};
   ScopedEnvironment trust_{"SSL_CERT_FILE", Certificate("ca.pem")};
   e2e::NoProxy no_proxy_;
-  ScopedEnvironment print_timeout_{"VEXALB_PRINT_TIMEOUT_SECONDS", std::nullopt};
   ScopedEnvironment printer_{"PRINTER", std::nullopt};
   ScopedEnvironment lpdest_{"LPDEST", std::nullopt};
   std::string settings_path_ = root_.File("product/vexa32.ini");
@@ -486,9 +486,15 @@ TEST_F(PrintEndToEnd, NoPrinterGivesThePrintingProblemPageAndRetryPrintsANewForm
   EXPECT_TRUE(e2e::WaitForFile(capture_, std::chrono::seconds(10)));
 }
 
+// ctest runs this row with the tests' copy of the print library, which gives up
+// on a job after 3 seconds (tests/e2e/CMakeLists.txt).
 TEST_F(PrintEndToEnd, PrinterThatNeverFinishesEndsInThePageWhileTheWindowsRepaint) {
+  Dl_info linked{};
+  ASSERT_NE(::dladdr(::dlsym(RTLD_DEFAULT, "VexalbPrintTextFile"), &linked), 0);
+  ASSERT_EQ(std::filesystem::path(linked.dli_fname).parent_path(),
+            std::filesystem::path(VEXA_QUICK_VEXALB32_LIBRARY).parent_path())
+      << "run through ctest, which points the loader at the quick copy";
   ScopedEnvironment slow("PRINTER", "vexa-slow");
-  ScopedEnvironment short_timeout("VEXALB_PRINT_TIMEOUT_SECONDS", "3");
   // A window of the program's that stays open meanwhile, as the wizard's main window does.
   player_.OnPage(kDialogInternetStatus).Paint().Paint().Paint().Paint().Paint();
   platform::Dialog* window = platform::CreateDialogParam(

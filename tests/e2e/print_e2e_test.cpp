@@ -2,6 +2,7 @@
 // scheduler (tests/e2e/private_cups.sh): what reaches the printer, and each
 // fault of a printer as its result code.
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -43,9 +44,11 @@ class PrintTest : public testing::Test {
     for (const char* queue : {"vexa-paperout", "vexa-jam"}) e2e::Run({"cupsenable", queue});
   }
 
-  int32_t PrintOn(const char* printer) {
+  using PrintTextFile = int32_t (*)(const char*, int32_t);
+
+  int32_t PrintOn(const char* printer, PrintTextFile print = VexalbPrintTextFile) {
     e2e::ScopedEnvironment destination("PRINTER", printer);
-    return VexalbPrintTextFile(form_path_.c_str(), 1);
+    return print(form_path_.c_str(), 1);
   }
 
   void TearDown() override {
@@ -97,23 +100,43 @@ TEST_F(PrintTest, FormPrintedOnThePdfPrinterComesBackAsText) {
 }
 
 TEST_F(PrintTest, PrinterFaultsGiveTheirResultCodes) {
+  // The tests' copy of the library, which gives up on a job after 3 seconds
+  // instead of 120, loaded beside the one this test links.
+  void* quick = ::dlopen(VEXA_QUICK_VEXALB32_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(quick, nullptr) << ::dlerror();
+  const auto quick_print = reinterpret_cast<PrintTextFile>(::dlsym(quick, "VexalbPrintTextFile"));
+  ASSERT_NE(quick_print, nullptr) << ::dlerror();
   struct Case {
     const char* printer;
     int32_t result;
+    PrintTextFile print;
   };
+  // Only the slow printer needs the short wait; the others keep the full one,
+  // however loaded the machine.
   const Case cases[] = {
-      {"vexa-paperout", VEXALB_ENOPAPER},
-      {"vexa-jam", VEXALB_EINOUT},
-      {"vexa-slow", VEXALB_ETIMEOUT},
-      {"no-such-printer", VEXALB_ENOPRINTER},
+      {"vexa-paperout", VEXALB_ENOPAPER, VexalbPrintTextFile},
+      {"vexa-jam", VEXALB_EINOUT, VexalbPrintTextFile},
+      {"vexa-slow", VEXALB_ETIMEOUT, quick_print},
+      {"no-such-printer", VEXALB_ENOPRINTER, VexalbPrintTextFile},
   };
-  // Only the slow printer needs a short wait; a job that does print keeps the
-  // full one, however loaded the machine.
-  e2e::ScopedEnvironment short_timeout("VEXALB_PRINT_TIMEOUT_SECONDS", "3");
   for (const Case& row : cases) {
     SCOPED_TRACE(row.printer);
-    EXPECT_EQ(PrintOn(row.printer), row.result);
+    EXPECT_EQ(PrintOn(row.printer, row.print), row.result);
   }
+  ::dlclose(quick);
+}
+
+// The customer's environment cannot shorten the wait for a job: a form that
+// takes two seconds to print still prints with a stray one-second limit there.
+TEST_F(PrintTest, AStrayTimeOutInTheEnvironmentChangesNothing) {
+  const std::string output = Output("delayed.out");
+  std::remove(output.c_str());
+  e2e::ScopedEnvironment stray("VEXALB_PRINT_TIMEOUT_SECONDS", "1");
+
+  EXPECT_EQ(PrintOn("vexa-delayed"), VEXALB_SUCCESS);
+
+  ASSERT_TRUE(e2e::WaitForFile(output, std::chrono::seconds(5)));
+  EXPECT_EQ(e2e::ReadBytes(output), Form());
 }
 
 TEST_F(PrintTest, NoSchedulerMeansNoPrinter) {

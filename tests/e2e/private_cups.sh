@@ -10,6 +10,7 @@
 # reach it with CUPS_SERVER=LINK/run/cups.sock. Its queues:
 #   vexa-raw       raw queue; each job's bytes land in print/raw.out (the default)
 #   vexa-pdf       Generic PDF printer writing to print/pdf.out
+#   vexa-delayed   raw queue that takes two seconds to land a job in print/delayed.out
 #   vexa-paperout, vexa-jam, vexa-slow   faulty printers (tests/e2e/cups/vexatest)
 #
 # "start" reuses a scheduler that already runs at LINK. With --fixture (the ctest
@@ -208,6 +209,7 @@ start() {
   }
   add_queue vexa-raw "vexatest:/capture$folder/print/raw.out" raw
   add_queue vexa-pdf "file://$folder/print/pdf.out" lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd
+  add_queue vexa-delayed "vexatest:/delayed-capture$folder/print/delayed.out" raw
   add_queue vexa-paperout vexatest:/paper-out raw
   add_queue vexa-jam vexatest:/jam raw -o printer-error-policy=abort-job
   add_queue vexa-slow vexatest:/slow raw

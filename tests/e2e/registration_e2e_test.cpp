@@ -284,7 +284,6 @@ class Registration : public testing::Test {
   ScopedEnvironment no_trust_folder_{"SSL_CERT_DIR", std::nullopt};
   e2e::NoProxy no_proxy_;
   ScopedEnvironment no_test_posting_{"VEXA_TEST_POSTING", std::nullopt};
-  ScopedEnvironment print_timeout_{"VEXALB_PRINT_TIMEOUT_SECONDS", "10"};
   ScopedEnvironment no_printer_{"PRINTER", std::nullopt};
   ScopedEnvironment no_lpdest_{"LPDEST", std::nullopt};
 };
