@@ -1,5 +1,6 @@
 // The library's C entry points: argument checks, the stop flag, and a wall that
 // no exception crosses.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The transmission step from the method page to the end of each channel, played
 // with the scripted player against the real peers: the receiver over HTTP and
 // HTTPS (and servers and libraries that fail), the modem emulator with lrzsz's
-// rx, and the CUPS queues of start_peers.sh. Whatever happens, each run ends in
+// rx, and the CUPS queues of private_cups.sh. Whatever happens, each run ends in
 // its page within the time-outs, the windows get their events meanwhile, and
 // nothing of the customer's is left in the temporary directory.
 #include <dlfcn.h>
