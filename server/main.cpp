@@ -1,12 +1,19 @@
 // vexa_receiver: the reference registration receiver.
-//   vexa_receiver --listen 127.0.0.1:PORT --db FILE [--cert FILE --key FILE]
-//   vexa_receiver --db FILE --list          what is stored, one line per registration
-//   vexa_receiver --db FILE --stamp ID      the stamp of one registration, byte for byte
-//   vexa_receiver --db FILE --csv           every registration as a CSV table
+//   vexa_receiver --listen 127.0.0.1:PORT --db STORE [--cert FILE --key FILE]
+//                 [--request-timeout SECONDS] [--max-connections N] [--threads N]
+//   vexa_receiver --db STORE --list         what is stored, one line per registration
+//   vexa_receiver --db STORE --stamp ID     the stamp of one registration, byte for byte
+//   vexa_receiver --db STORE --csv          every registration as a CSV table
+// STORE is an SQLite file, or a PostgreSQL database as "postgresql://...".
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <limits>
+#include <optional>
 #include <pthread.h>
 #include <string>
 #include <thread>
@@ -18,11 +25,44 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: vexa_receiver --listen HOST:PORT --db FILE [--cert FILE --key FILE]\n"
-               "       vexa_receiver --db FILE --list\n"
-               "       vexa_receiver --db FILE --stamp ID\n"
-               "       vexa_receiver --db FILE --csv\n";
+  std::cerr << "usage: vexa_receiver --listen HOST:PORT --db STORE [--cert FILE --key FILE]\n"
+               "                     [--request-timeout SECONDS] [--max-connections N] [--threads N]\n"
+               "       vexa_receiver --db STORE --list\n"
+               "       vexa_receiver --db STORE --stamp ID\n"
+               "       vexa_receiver --db STORE --csv\n"
+               "STORE: an SQLite file, or a PostgreSQL database as postgresql://...\n"
+               "--request-timeout: seconds for a whole request, headers and body (default 10)\n"
+               "--max-connections: open connections at most (default 1024)\n"
+               "--threads: threads serving connections (default: one per processor, at least 2)\n";
   return 2;
+}
+
+// A whole number from `low` to `high`, or nothing.
+std::optional<long> Number(const char* text, long low, long high) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno != 0 || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// A PostgreSQL location without the password it may hold.
+std::string Shown(const std::string& location) {
+  if (!receiver::IsPostgresLocation(location)) return location;
+  const std::size_t start = location.find("://") + 3;
+  const std::size_t at = location.find('@', start);
+  const std::size_t colon = location.find(':', start);
+  if (at == std::string::npos || colon == std::string::npos || colon > at) return location;
+  return location.substr(0, colon) + ":***" + location.substr(at);
+}
+
+// Each connection takes a descriptor: the soft limit goes up to the hard one.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
 }
 
 std::string ValueOf(const std::string& entries_key, const receiver::StoredRegistration& stored) {
@@ -47,17 +87,55 @@ int main(int argc, char** argv) {
     else if (argument == "--cert" && has_value) options.certificate_file = argv[++i];
     else if (argument == "--key" && has_value) options.key_file = argv[++i];
     else if (argument == "--stamp" && has_value) list_stamp = argv[++i];
-    else if (argument == "--list") list = true;
-    else if (argument == "--csv") csv = true;
-    else return Usage();
+    else if (argument == "--request-timeout" && has_value) {
+      const auto seconds = Number(argv[++i], 1, 3600);
+      if (!seconds) return Usage();
+      options.request_timeout_seconds = static_cast<int>(*seconds);
+    } else if (argument == "--threads" && has_value) {
+      const auto count = Number(argv[++i], 1, 256);
+      if (!count) return Usage();
+      options.threads = static_cast<unsigned>(*count);
+    } else if (argument == "--max-connections" && has_value) {
+      const auto count = Number(argv[++i], 1, 1000000);
+      if (!count) return Usage();
+      options.max_connections = static_cast<std::size_t>(*count);
+    } else if (argument == "--list") {
+      list = true;
+    } else if (argument == "--csv") {
+      csv = true;
+    } else {
+      return Usage();
+    }
   }
   if (database.empty() || (listen.empty() && !list && !csv && list_stamp.empty())) return Usage();
   if (options.certificate_file.empty() != options.key_file.empty()) return Usage();
 
+  const bool serving = !list && !csv && list_stamp.empty();
+  if (serving) {
+    const std::size_t colon = listen.rfind(':');
+    if (colon == std::string::npos) return Usage();
+    options.host = listen.substr(0, colon);
+    const auto port = Number(listen.c_str() + colon + 1, 0, 65535);
+    if (!port) return Usage();
+    options.port = static_cast<int>(*port);
+    RaiseDescriptorLimit();
+  }
+
+  // Serving, SIGINT and SIGTERM stop the server from a thread of their own:
+  // they are blocked before the store starts threads of its own.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  if (serving) {
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+  }
+
   std::string error;
   auto store = receiver::RegistrationStore::Open(database, error);
   if (!store) {
-    std::cerr << "vexa_receiver: " << database << ": " << error << "\n";
+    std::cerr << "vexa_receiver: " << Shown(database) << ": " << error << "\n";
     return 1;
   }
   if (list) {
@@ -74,31 +152,15 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (!list_stamp.empty()) {
-    for (const auto& stored : store->List()) {
-      if (std::to_string(stored.id) == list_stamp) {
-        std::fwrite(stored.stamp.data(), 1, stored.stamp.size(), stdout);
-        return 0;
-      }
+    const auto id = Number(list_stamp.c_str(), 1, std::numeric_limits<long>::max());
+    const auto stored = id ? store->Find(*id) : std::nullopt;
+    if (stored) {
+      std::fwrite(stored->stamp.data(), 1, stored->stamp.size(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
     }
     std::cerr << "vexa_receiver: no registration " << list_stamp << "\n";
     return 1;
   }
-
-  const std::size_t colon = listen.rfind(':');
-  if (colon == std::string::npos) return Usage();
-  options.host = listen.substr(0, colon);
-  char* end = nullptr;
-  const long port = std::strtol(listen.c_str() + colon + 1, &end, 10);
-  if (*end != '\0' || port < 0 || port > 65535) return Usage();
-  options.port = static_cast<int>(port);
-
-  // SIGINT and SIGTERM stop the server from a thread of their own.
-  sigset_t signals;
-  sigemptyset(&signals);
-  sigaddset(&signals, SIGINT);
-  sigaddset(&signals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
 
   receiver::Receiver server(*store);
   if (!server.Bind(options, error)) {

@@ -4,6 +4,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/base/ascii_case.h"
+#include "server/stamp_keys.h"
+
 namespace receiver {
 namespace {
 
@@ -25,24 +28,30 @@ void AppendField(std::string& out, std::string_view value) {
 }  // namespace
 
 std::string RegistrationsCsv(const std::vector<StoredRegistration>& registrations) {
-  std::vector<std::string> keys;
-  std::unordered_map<std::string, std::size_t> column;
-  for (const StoredRegistration& registration : registrations) {
-    for (const StampEntry& entry : registration.entries) {
-      if (column.emplace(entry.key, keys.size()).second) keys.push_back(entry.key);
-    }
-  }
-
+  std::unordered_map<std::string, std::size_t> column;  // folded key: its column
   std::string out = "id,received,version";
-  for (const std::string& key : keys) {
+  for (const std::string_view key : kKnownStampKeys) {
+    column.emplace(platform::FoldCase(key), column.size());
     out += ',';
     AppendField(out, key);
   }
-  out += "\r\n";
-  std::vector<const std::string*> row(keys.size());
+  out += ",other keys\r\n";
+  std::vector<const std::string*> row(std::size(kKnownStampKeys));
+  std::string others;
   for (const StoredRegistration& registration : registrations) {
     std::fill(row.begin(), row.end(), nullptr);
-    for (const StampEntry& entry : registration.entries) row[column.at(entry.key)] = &entry.value;
+    others.clear();
+    for (const StampEntry& entry : registration.entries) {
+      const auto found = column.find(platform::FoldCase(entry.key));
+      if (found != column.end() && row[found->second] == nullptr) {
+        row[found->second] = &entry.value;
+      } else {
+        if (!others.empty()) others += '\n';
+        others += entry.key;
+        others += '=';
+        others += entry.value;
+      }
+    }
     out += std::to_string(registration.id);
     out += ',';
     AppendField(out, registration.received);
@@ -52,6 +61,8 @@ std::string RegistrationsCsv(const std::vector<StoredRegistration>& registration
       out += ',';
       if (value != nullptr) AppendField(out, *value);
     }
+    out += ',';
+    AppendField(out, others);
     out += "\r\n";
   }
   return out;

@@ -33,6 +33,35 @@ bool IsTextLine(std::string_view line) {
   });
 }
 
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead == 0xE0) length = 3, low = 0xA0;
+    else if (lead == 0xED) length = 3, high = 0x9F;
+    else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
+    else if (lead == 0xF0) length = 4, low = 0x90;
+    else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
+    else if (lead == 0xF4) length = 4, high = 0x8F;
+    else return false;
+    if (text.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto byte = static_cast<unsigned char>(text[i + k]);
+      if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF)) return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
 bool IsUserIdentifier(std::string_view text) {
   // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}
   if (text.size() != 38 || text.front() != '{' || text.back() != '}') return false;
@@ -66,6 +95,10 @@ StampParse ParseStamp(std::string_view stamp) {
       parse.error = "stamp is not text";
       return parse;
     }
+    if (!IsUtf8(line)) {
+      parse.error = "stamp is not UTF-8 text";
+      return parse;
+    }
     line = Trim(line);
     if (line.empty()) continue;
     if (line.front() == '[') {
@@ -89,8 +122,21 @@ StampParse ParseStamp(std::string_view stamp) {
       parse.error = "malformed entry line";
       return parse;
     }
-    StampEntry entry{std::string(Trim(line.substr(0, equals))),
-                     std::string(Trim(line.substr(equals + 1)))};
+    if (parse.entries.size() == kMaxStampKeys) {
+      parse.error = "stamp has more than " + std::to_string(kMaxStampKeys) + " keys";
+      return parse;
+    }
+    const std::string_view key = Trim(line.substr(0, equals));
+    const std::string_view value = Trim(line.substr(equals + 1));
+    if (key.size() > kMaxKeyBytes) {
+      parse.error = "stamp key longer than " + std::to_string(kMaxKeyBytes) + " bytes";
+      return parse;
+    }
+    if (value.size() > kMaxValueBytes) {
+      parse.error = "stamp value longer than " + std::to_string(kMaxValueBytes) + " bytes";
+      return parse;
+    }
+    StampEntry entry{std::string(key), std::string(value)};
     if (!seen_keys.insert(platform::FoldCase(entry.key)).second) {
       parse.error = "key given twice: " + entry.key;
       return parse;
@@ -123,7 +169,8 @@ CheckResult CheckRegistrationPost(std::string_view content_type, std::string_vie
   }
   std::optional<wirex::PostBody> post = wirex::DecodePostBody(body);
   if (!post) return Refuse(400, "malformed registration form");
-  if (post->version.empty() || post->version.size() > kMaxVersionBytes || !IsTextLine(post->version)) {
+  if (post->version.empty() || post->version.size() > kMaxVersionBytes || !IsTextLine(post->version) ||
+      !IsUtf8(post->version)) {
     return Refuse(400, "bad protocol version");
   }
   if (post->stamp.size() > kMaxStampBytes) return Refuse(413, "registration too large");

@@ -15,6 +15,12 @@ inline constexpr std::size_t kMaxStampBytes = 64 * 1024;
 // Percent-encoding at most triples the stamp.
 inline constexpr std::size_t kMaxBodyBytes = 3 * kMaxStampBytes + 1024;
 inline constexpr std::size_t kMaxVersionBytes = 15;
+// Limits a real stamp never reaches. The program writes 39 fixed keys and the
+// questionnaire's, whose names it reads from a list of 512 characters (at
+// most 255 names of at most 510 bytes); no value it writes passes 255 bytes.
+inline constexpr std::size_t kMaxStampKeys = 512;
+inline constexpr std::size_t kMaxKeyBytes = 1024;
+inline constexpr std::size_t kMaxValueBytes = 1024;
 
 struct StampEntry {
   std::string key;
@@ -38,7 +44,9 @@ struct CheckResult {
 inline constexpr std::string_view kRequiredKeys[] = {"User Identification", "Serial Number",
                                                      "ProductVersion"};
 
-// The stamp's entries in file order, or an empty result and the reason.
+// The stamp's entries in file order, or an empty result and the reason. A
+// stamp is UTF-8 text without control bytes other than tabs, within the
+// limits above.
 struct StampParse {
   bool ok = false;
   std::string error;

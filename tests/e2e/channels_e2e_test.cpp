@@ -256,7 +256,6 @@ TEST_F(ChannelsEndToEnd, EachInternetFailureShowsItsProblemPageAndRetrySucceedsO
     Setting("Transmission", "IP post Lib",
             row.library.empty() ? std::string(WIREX_LIBRARY_DIR) + "/Wirex.dll" : row.library);
     Setting("Transmission", "URL", row.url);
-    const std::size_t stored_before = Stored().size();
     player_.OnPage(kDialogMethod).Click(kIdcByInternet);
     player_.OnPage(kDialogInternetStatus);
     player_.OnPage(kDialogInternetProblem)
@@ -276,7 +275,9 @@ TEST_F(ChannelsEndToEnd, EachInternetFailureShowsItsProblemPageAndRetrySucceedsO
     EXPECT_EQ(shown.rfind(row.page_text, 0), 0u) << shown;
     EXPECT_EQ(context_.client_program_info.tcpip_trans_result, "0 ;successful transmission");
     if (row.library != test_library) {
-      EXPECT_EQ(Stored().size(), stored_before + 1);
+      // The same registration every row: the first row's Retry stored it, and
+      // the receiver takes each later one as a repeat and stores no second row.
+      EXPECT_EQ(Stored().size(), 1u);
     }
   }
 }

@@ -96,6 +96,10 @@ void ChildProcess::Terminate() {
   pid_ = -1;
 }
 
+void ChildProcess::Signal(int number) {
+  if (pid_ > 0) kill(pid_, number);
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vexa-e2e-XXXXXX").string();
   if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;

@@ -26,6 +26,8 @@ class ChildProcess {
   // Its exit status once it ended by itself within the time-out.
   [[nodiscard]] std::optional<int> Wait(std::chrono::milliseconds timeout);
   void Terminate();
+  // Sends it the signal; Wait() then collects what came of it.
+  void Signal(int number);
 
  private:
   pid_t pid_ = -1;

@@ -5,12 +5,13 @@
 namespace e2e {
 
 ReceiverProcess::ReceiverProcess(const std::string& database, const std::string& certificate,
-                                 const std::string& key, int port) {
+                                 const std::string& key, int port, const std::vector<std::string>& options) {
   std::vector<std::string> arguments = {VEXA_RECEIVER_PATH, "--listen", "127.0.0.1:" + std::to_string(port),
                                         "--db", database};
   if (!certificate.empty()) {
     arguments.insert(arguments.end(), {"--cert", certificate, "--key", key});
   }
+  arguments.insert(arguments.end(), options.begin(), options.end());
   process_ = std::make_unique<ChildProcess>(arguments);
   const std::optional<std::string> line = process_->ReadLine(std::chrono::seconds(10));
   if (!line) return;

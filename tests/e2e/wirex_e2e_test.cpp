@@ -159,6 +159,28 @@ TEST_F(WirexTest, PostOverHttpsArrivesByteForByte) {
   EXPECT_EQ(stored[0].stamp, stamp_);
 }
 
+// The product checker's --online question, answered by the real receiver over
+// HTTP and HTTPS: "0 receiver ready", and nothing stored.
+TEST_F(WirexTest, ProbeIsAnsweredByTheReceiverAndStoresNothing) {
+  using Probe = int32_t (*)(const char*, char*, char*);
+  const auto probe = reinterpret_cast<Probe>(platform::GetProcAddress(module_, "WirexProbe"));
+  ASSERT_NE(probe, nullptr);
+  ScopedEnvironment trust("SSL_CERT_FILE", Certificate("ca.pem"));
+  for (const bool https : {false, true}) {
+    SCOPED_TRACE(https ? "HTTPS" : "HTTP");
+    e2e::ReceiverProcess server(database_, https ? Certificate("server.pem") : "",
+                                https ? Certificate("server.key") : "");
+    ASSERT_NE(server.port(), 0);
+    char status[WIREX_TEXT_CAPACITY];
+    char reply[WIREX_TEXT_CAPACITY];
+    EXPECT_EQ(probe(server.Url(https ? "https" : "http", https ? "localhost" : "127.0.0.1").c_str(), status, reply), 0)
+        << status;
+    EXPECT_STREQ(status, "200 OK");
+    EXPECT_STREQ(reply, "0 receiver ready");
+    EXPECT_TRUE(Stored().empty());
+  }
+}
+
 TEST_F(WirexTest, UntrustedCertificateIsRefused) {
   e2e::ReceiverProcess server(database_, Certificate("untrusted.pem"), Certificate("untrusted.key"));
   ASSERT_NE(server.port(), 0);

@@ -29,6 +29,18 @@ TEST(RegistrationPostTest, AcceptedStampKeepsItsBytesAndEntriesInOrder) {
   EXPECT_EQ(result.registration.entries[4].value, "a = b");  // only the first "=" splits
 }
 
+// `count` distinct short keys ("0=", "1=", ... "a=", ... "10=", in base 36),
+// one a line: 10,000 of them fit in a stamp.
+std::string ManyKeys(int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) {
+    std::string key;
+    for (int n = i; key.empty() || n > 0; n /= 36) key.insert(key.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[n % 36]);
+    lines += key + "=\n";
+  }
+  return lines;
+}
+
 TEST(RegistrationPostTest, RefusalsNameTheirReason) {
   const std::string good = kStamp;
   const struct {
@@ -62,6 +74,20 @@ TEST(RegistrationPostTest, RefusalsNameTheirReason) {
        "400 malformed entry line"},
       {"stamp too large", kForm, wirex::EncodePostBody("1.0", good + std::string(70000, 'x')), 413,
        "413 registration too large"},
+      {"Latin-1 byte", kForm, wirex::EncodePostBody("1.0", good + "LastName=M\xFCller\r\n"), 400,
+       "400 stamp is not UTF-8 text"},
+      {"overlong UTF-8", kForm, wirex::EncodePostBody("1.0", good + "x=\xC0\xAF\r\n"), 400,
+       "400 stamp is not UTF-8 text"},
+      {"UTF-16 surrogate", kForm, wirex::EncodePostBody("1.0", good + "x=\xED\xA0\x80\r\n"), 400,
+       "400 stamp is not UTF-8 text"},
+      {"cut UTF-8", kForm, wirex::EncodePostBody("1.0", good + "x=\xE2\x82\r\n"), 400,
+       "400 stamp is not UTF-8 text"},
+      {"10,000 keys", kForm, wirex::EncodePostBody("1.0", good + ManyKeys(10000)), 400,
+       "400 stamp has more than 512 keys"},
+      {"key of 1,025 bytes", kForm, wirex::EncodePostBody("1.0", good + std::string(1025, 'k') + "=v\r\n"), 400,
+       "400 stamp key longer than 1024 bytes"},
+      {"value of 1,025 bytes", kForm, wirex::EncodePostBody("1.0", good + "k=" + std::string(1025, 'v') + "\r\n"),
+       400, "400 stamp value longer than 1024 bytes"},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -70,6 +96,19 @@ TEST(RegistrationPostTest, RefusalsNameTheirReason) {
     EXPECT_EQ(result.reply, row.reply);
     EXPECT_TRUE(result.registration.entries.empty());
   }
+}
+
+// What the program can write passes: its 39 keys and a questionnaire of 255
+// keys, the longest names and values it writes, and text in any script.
+TEST(RegistrationPostTest, TheLargestStampTheProgramWritesIsWithinTheLimits) {
+  std::string stamp = kStamp;
+  for (int i = 0; i < 34; ++i) stamp += "Fixed" + std::to_string(i) + "=" + std::string(255, 'f') + "\r\n";
+  for (int i = 0; i < 255; ++i) stamp += "Q" + std::to_string(i) + "=\xE6\x97\xA5\xF0\x9F\x98\x80 \xC3\xA9\r\n";
+  stamp += std::string(510, 'K') + "=" + std::string(255, 'v') + "\r\n";
+  const auto parse = receiver::ParseStamp(stamp);
+  ASSERT_TRUE(parse.ok) << parse.error;
+  EXPECT_EQ(parse.entries.size(), 5u + 34u + 255u + 1u);
+  EXPECT_EQ(receiver::ParseStamp(kStamp + ManyKeys(512 - 5)).entries.size(), 512u);
 }
 
 TEST(RegistrationPostTest, SectionNameIgnoresCaseAndLineEndsMayBePlain) {
