@@ -134,5 +134,14 @@ class QtPage : public QWidget, public Dialog {
 
 // The page behind a Dialog of the Qt backend, or null.
 [[nodiscard]] QtPage* AsQtPage(Dialog* dialog);
+// The window of any Dialog of the Qt backends (a page or the main window), or null.
+[[nodiscard]] QWidget* OwnerWidget(Dialog* owner);
+// Centres a window over its owner (its parent widget), inside the owner's
+// screen; over the screen when it has none or the owner is hidden or minimised.
+// Where the window system places windows itself (Wayland) the owner, set as
+// the window's transient parent, tells it where.
+void PlaceOverOwner(QWidget& window);
+// A window of an owner kept on top is kept on top too, as owned windows are.
+void KeepAboveWhereOwnerIs(QWidget& window);
 
 }  // namespace platform

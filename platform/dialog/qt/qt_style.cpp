@@ -32,6 +32,14 @@ class PageStyle : public QProxyStyle {
     painter->drawRoundedRect(QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
     painter->restore();
   }
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    // A list drops below its box (above it only where the screen has no room
+    // below), not laid over the box with the chosen entry where the box is.
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
 };
 
 }  // namespace
