@@ -108,6 +108,34 @@ std::optional<std::size_t> ColumnHeading(const DialogTemplate& dialog, const Box
   return found;
 }
 
+// Another control that takes the focus reads as `name` too (two "Email" boxes).
+bool SharesItsText(const DialogTemplate& dialog, std::size_t index, const std::string& name,
+                   const std::vector<std::string>& texts) {
+  for (std::size_t i = 0; i < dialog.controls.size() && i < texts.size(); ++i) {
+    if (i != index && TakesFocus(dialog.controls[i]) && AccessibleText(texts[i]) == name) return true;
+  }
+  return false;
+}
+
+// The innermost group box that holds `box`, with a title.
+std::optional<std::size_t> GroupAround(const DialogTemplate& dialog, const Box& box,
+                                       const std::vector<std::string>& texts) {
+  std::optional<std::size_t> found;
+  long smallest = 0;
+  for (std::size_t i = 0; i < dialog.controls.size() && i < texts.size(); ++i) {
+    const ControlTemplate& group = dialog.controls[i];
+    if (group.kind != ControlKind::GroupBox || AccessibleText(texts[i]).empty()) continue;
+    const Box frame = BoxOf(group);
+    if (box.left < frame.left || box.top < frame.top || box.right > frame.right || box.bottom > frame.bottom) continue;
+    const long area = static_cast<long>(group.width) * group.height;
+    if (!found || area < smallest) {
+      found = i;
+      smallest = area;
+    }
+  }
+  return found;
+}
+
 const char* KindWord(ControlKind kind) {
   switch (kind) {
     case ControlKind::ComboBox:
@@ -280,7 +308,12 @@ std::string AccessibleText(std::string_view text) {
 std::string AccessibleName(const DialogTemplate& dialog, std::size_t index, const std::vector<std::string>& texts) {
   if (index >= dialog.controls.size() || index >= texts.size()) return {};
   const ControlTemplate& control = dialog.controls[index];
-  if (control.kind != ControlKind::Edit && control.kind != ControlKind::ComboBox) return AccessibleText(texts[index]);
+  if (control.kind != ControlKind::Edit && control.kind != ControlKind::ComboBox) {
+    std::string name = AccessibleText(texts[index]);
+    if (!TakesFocus(control) || !SharesItsText(dialog, index, name, texts)) return name;
+    const auto group = GroupAround(dialog, BoxOf(control), texts);
+    return group ? AccessibleText(texts[*group]) + ", " + name : name;
+  }
   const Box box = BoxOf(control);
   std::vector<std::string> parts;
   for (const auto label : {RowLabel(dialog, box, texts), ColumnHeading(dialog, box, texts)}) {

@@ -76,7 +76,8 @@ enum class TabDirection { Forward, Backward };
 [[nodiscard]] std::string AccessibleText(std::string_view text);
 // The name a screen reader gives control `index`, from the texts the page
 // shows now (by template index). A button, check box, radio button or static
-// is named by its own text. A field or list is named by where its labels
+// is named by its own text; where two of them read the same, each is named
+// with the group box around it too ("Other Valuable Products, Email"). A field or list is named by where its labels
 // stand: the static to its left on its row and the static that heads its
 // column (above it, starting where it starts), both when both exist ("Child 2,
 // Gender"); else by the label before it in template order (a group box

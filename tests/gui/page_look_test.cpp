@@ -211,7 +211,7 @@ class PageLookTest : public QObject {
 
     std::set<int> usable;
     for (const auto& control : source.controls) {
-      if (control.id != platform::kNoId && platform::TakesFocus(control.kind) && Usable(page, control.id)) {
+      if (control.id != platform::kNoId && platform::TakesFocus(control) && Usable(page, control.id)) {
         usable.insert(control.id);
       }
     }
@@ -251,7 +251,7 @@ class PageLookTest : public QObject {
       }
       // A static or group box hands the focus on to the next control that takes it.
       std::size_t target = static_cast<std::size_t>(index);
-      while (!platform::TakesFocus(source.controls[target].kind))
+      while (!platform::TakesFocus(source.controls[target]))
         target = (target + 1) % source.controls.size();
       if (Usable(page, source.controls[target].id)) {
         QCOMPARE(page.FocusedControl(), source.controls[target].id);
@@ -263,7 +263,9 @@ class PageLookTest : public QObject {
 
     // Enter from a control that is no push button.
     for (int id : usable) {
-      if (!platform::IsPushButton(platform::FindControl(source, id)->kind)) {
+      const auto* control = platform::FindControl(source, id);
+      // Enter on a link follows the link (the rules' own tests show it).
+      if (!platform::IsPushButton(control->kind) && !platform::IsLink(*control)) {
         page.SetFocus(id);
         break;
       }

@@ -27,6 +27,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QValidator>
+#include <utility>
 
 #include "platform/base/fixed_text.h"
 #include "platform/dialog/dialog_layout.h"
@@ -404,6 +405,8 @@ constexpr char kPageLinkProperty[] = "vexa_page_link";
 QAccessibleInterface* PageControlFactory(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (widget == nullptr) return nullptr;
+  // A page is a dialog to a screen reader, which then reads its title when it opens.
+  if (dynamic_cast<QtPage*>(widget) != nullptr) return new QAccessibleWidget(widget, QAccessible::Dialog);
   if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combo->property(kPageListProperty).toBool()) {
     return new PageListAccessible(combo);
   }
@@ -628,7 +631,11 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
       return group;
     }
     case ControlKind::Text: {
-      auto* label = new StaticText(WithoutMnemonic(text), this);
+      auto* label = new StaticText(this);
+      // Marked before it has a text: setting one tells the accessibility
+      // interface, which then keeps the kind of interface it made first.
+      if (IsLink(control)) label->setProperty(kPageLinkProperty, true);
+      label->setText(WithoutMnemonic(text));
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -637,7 +644,6 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
         label->installEventFilter(this);
         label->setCursor(Qt::PointingHandCursor);
         label->setFocusPolicy(Qt::StrongFocus);
-        label->setProperty(kPageLinkProperty, true);
       }
       return label;
     }
@@ -816,9 +822,21 @@ void QtPage::SetTextLimit(int id, std::size_t bytes) {
   }
 }
 
+void QtPage::KeepFocusWhileAway(bool away) {
+  // A page hidden or disabled while another window is over it gets its focus
+  // back where it was when it returns, as the system's dialogs keep theirs.
+  if (away) {
+    if (const int focused = FocusedControl(); focused != 0) focus_while_away_ = focused;
+  } else if (focus_while_away_ != 0 && isVisible() && isEnabled()) {
+    SetFocus(std::exchange(focus_while_away_, 0));
+  }
+}
+
 void QtPage::Show(int id, bool visible) {
   if (id == kDialogItself) {
+    if (!visible) KeepFocusWhileAway(true);
     setVisible(visible);
+    if (visible) KeepFocusWhileAway(false);
   } else if (Control* control = Find(id)) {
     control->widget->setVisible(visible);
     RefreshSoon();
@@ -833,7 +851,9 @@ bool QtPage::IsVisible(int id) const {
 
 void QtPage::Enable(int id, bool enabled) {
   if (id == kDialogItself) {
+    if (!enabled) KeepFocusWhileAway(true);
     setEnabled(enabled);
+    if (enabled) KeepFocusWhileAway(false);
   } else if (Control* control = Find(id)) {
     control->widget->setEnabled(enabled);
   }

@@ -111,6 +111,9 @@ class QtPage : public QWidget, public Dialog {
   Control* Find(int id);
   Control* FindCombo(int id);
   const Control* FindCombo(int id) const;
+  // Remembers the focused control when the page goes away (hidden or
+  // disabled), and gives it back when the page returns.
+  void KeepFocusWhileAway(bool away);
   // The next control after `index` in template order that takes the focus.
   QWidget* NextFocusable(std::size_t index) const;
 
@@ -127,6 +130,7 @@ class QtPage : public QWidget, public Dialog {
   QPainter* painter_ = nullptr;
   int painting_ = 0;
   int sending_ = 0;
+  int focus_while_away_ = 0;
   bool refresh_pending_ = false;
   bool ended_ = false;
   INT_PTR result_ = 0;

@@ -198,6 +198,8 @@ TEST(AccessibleName, FieldsByTheirLabelsWhereverTheyStand) {
       {26, ControlKind::Edit, "", 150, 124, 40, 12},             // 10: nothing near
       {27, ControlKind::AutoCheckBox, "&Tick", 10, 124, 60, 10}, // 11: its own text
       {28, ControlKind::Text, "a link", 10, 140, 60, 8, platform::kSsNotify},  // 12: its own text
+      {-1, ControlKind::GroupBox, "&Others", 100, 120, 95, 30},                   // 13
+      {29, ControlKind::AutoCheckBox, "Tic&k", 110, 134, 60, 10},              // 14: reads as 11 does
   };
   const platform::DialogTemplate dialog{9101, 200, 160, "Names", 8, "MS Sans Serif", controls};
   std::vector<std::string> texts;
@@ -205,6 +207,7 @@ TEST(AccessibleName, FieldsByTheirLabelsWhereverTheyStand) {
   const std::pair<std::size_t, const char*> cases[] = {
       {1, "Country"}, {5, "Child 1, Gender"}, {6, "Child 1, Born"}, {7, "Gender"},
       {9, "Policy"},  {10, "field 26"},       {11, "Tick"},          {12, "a link"},
+      {14, "Others, Tick"},
   };
   for (const auto& [index, name] : cases) EXPECT_EQ(platform::AccessibleName(dialog, index, texts), name) << index;
   // Names follow the texts the page shows now.
