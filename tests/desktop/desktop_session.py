@@ -95,7 +95,7 @@ class Session:
     def _start_weston(self):
         socket = os.path.join(self.runtime, self.wayland_socket)
         self._spawn("weston", ["weston", "--backend=x11-backend.so", "--socket=" + self.wayland_socket,
-                               "--width=%d" % WIDTH, "--height=%d" % HEIGHT, "--fullscreen", "--no-config",
+                               "--width=%d" % WIDTH, "--height=%d" % HEIGHT, "--use-pixman", "--no-config",
                                "--idle-time=0"])
         _wait_for(lambda: os.path.exists(socket), "weston's socket", timeout=30)
         # The keys go to the X window under the pointer: weston's output.
@@ -138,10 +138,10 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def key(self, *keys):
-        self.xdotool("key", "--delay", "60", *keys)
+        self.xdotool("key", "--delay", "30", *keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "40", "--", text)
+        self.xdotool("type", "--delay", "15", "--", text)
 
     def screenshot(self, path):
         """The whole screen as a PNG, as a person sees it."""

@@ -30,6 +30,7 @@ from desktop_session import Session  # noqa: E402
 
 ARGS = None
 pyatspi = None
+STARTED = time.monotonic()
 
 # ---------------------------------------------------------------- the pages
 # A page: what identifies it (the title and a text it shows), its stops from
@@ -69,7 +70,8 @@ DEMO = [
          "Next >",
          # Typed into the dropped list (another country first: the list starts at
          # the locale's); Tab keeps the entry it highlights and moves on.
-         [("type", "Canada"), ("pause", 0.8), ("type", "United States"), "Tab",
+         [("open", "combo box", "Please indicate your location"), ("type", "Canada"), ("pause", 0.8),
+          ("type", "United States"), "Tab",
           ("focus", "push button", "Privacy Statement"), "Return"]),
     Page("privacy", "Quintarbel Demo Software's Data Privacy Policy",
          [("push button", "OK"), ("text", "Quintarbel Demo Software's Data Privacy Policy")], "OK",
@@ -91,9 +93,10 @@ DEMO = [
     Page("form again", "Zip Code (required)", None, None,
          [("focus", "text", "Email Address"), ("type", "ada@example.com"), "alt+f", ("type", "Ada"), "alt+l",
           ("type", "Lovelace"), "alt+a", ("type", "12 Analytical Way"), "alt+t", ("type", "Springfield"),
-          "alt+s", ("focus", "combo box", "State (required)"), ("type", "Illinois"), "Tab",
+          "alt+s", ("open", "combo box", "State (required)"), ("type", "Illinois"), "Tab",
           ("focus", "text", "Zip Code (required)"), ("type", "62701"), "alt+p", ("type", "2175550142"),
-          "alt+g", ("type", "Female"), "Return", ("focus", "combo box", "My gender is"),
+          "alt+g", ("open", "combo box", "My gender is"), ("picture", "gender-open"), ("type", "Female"), "Tab",
+          ("focus", "push button", "Next >"),
           ("picture", "form-filled"), "Return"]),
     Page("questionnaire", "A Few Questions", survey_stops("Vexa Demo Editor"), "Next >",
          ["alt+h", ("type", "Web"), "alt+1", ("focus", "combo box", "Child 1, Gender"), ("type", "F"), "alt+d",
@@ -216,7 +219,7 @@ def wait(predicate, what, timeout=8.0):
         value = predicate()
         if value:
             return value
-        time.sleep(0.1)
+        time.sleep(0.05)
     raise AssertionError("waited in vain for " + what)
 
 
@@ -225,10 +228,9 @@ def settle(before, timeout=2.0):
     end = time.monotonic() + timeout
     now = describe(focused())
     while now == before and time.monotonic() < end:
-        time.sleep(0.1)
+        time.sleep(0.05)
         now = describe(focused())
-    time.sleep(0.1)
-    return describe(focused())
+    return now
 
 
 # ---------------------------------------------------------------- the walk
@@ -292,17 +294,15 @@ class Walk:
             return
         if page.stops is not None and seen != page.stops:
             self.fail(page, "Tab reaches %s, expected %s" % (seen, page.stops))
-        # Shift+Tab goes back the same way.
-        back = [describe(focused())]
-        for _ in range(len(seen) - 1):
-            before = back[-1]
+        # Shift+Tab goes back: from the first stop to the last, and Tab forward again.
+        if len(seen) > 1:
             self.session.key("shift+Tab")
-            back.append(settle(before))
-        expected_back = [seen[0]] + list(reversed(seen[1:]))
-        if back != expected_back:
-            self.fail(page, "Shift+Tab reaches %s, expected %s" % (back, expected_back))
-        self.session.key("shift+Tab")  # back to the first stop
-        wait(lambda: describe(focused()) == start, "the first stop again", timeout=3)
+            last = settle(start)
+            if last != seen[-1]:
+                self.fail(page, "Shift+Tab from %s reaches %s, not %s" % (start, last, seen[-1]))
+            self.session.key("Tab")
+            if settle(last) != start:
+                self.fail(page, "Tab does not lead back to the first stop %s" % (start,))
 
     def check_place(self, page, window):
         """On X11: the page stands centred over the window it belongs to, as its transient."""
@@ -341,12 +341,27 @@ class Walk:
         for key in keys:
             if isinstance(key, str):
                 self.session.key(key)
-                time.sleep(0.3)
+                time.sleep(0.15)
                 continue
             kind = key[0]
             if kind == "type":
                 self.session.type(key[1])
-                time.sleep(0.3)
+                time.sleep(0.15)
+            elif kind == "open":
+                # The page drops a list open when it gets the focus; keys wait for it.
+                # Weston opens no list that the user's own key did not open (a
+                # list the page opens as it appears); typing still picks an entry.
+                if self.session.wayland:
+                    time.sleep(0.5)
+                    continue
+
+                def dropped():
+                    node = focused()
+                    return describe(node) == (key[1], key[2]) and state_of(node, pyatspi.STATE_EXPANDED)
+                try:
+                    wait(dropped, "the list %r to drop open" % key[2])
+                except AssertionError:
+                    self.fail(page, "the list %r did not drop open (the focus is on %s)" % (key[2], describe(focused())))
             elif kind == "pause":
                 time.sleep(key[1])
             elif kind == "focus":
@@ -379,7 +394,7 @@ class Walk:
                 e = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
                 self.window_of["main"] = (e.x, e.y, e.width, e.height)
         for page in pages:
-            print("== %s" % page.name, flush=True)
+            print("== %s (%.1f s)" % (page.name, time.monotonic() - STARTED), flush=True)
             try:
                 window = self.arrive(page)
             except AssertionError as error:

@@ -1074,6 +1074,20 @@ void QtPage::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
+  // Where the window system leaves the keys with the page while its list is
+  // dropped open (a Wayland compositor that gives the list no keyboard grab),
+  // Enter and Escape close the list, as they do when the list has the keys.
+  const bool closes_list = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+                           event->key() == Qt::Key_Enter;
+  if (auto* combo = qobject_cast<QComboBox*>(focusWidget()); closes_list && combo != nullptr && combo->view()->isVisible()) {
+    const int id = FocusedControl();
+    const auto change = event->key() == Qt::Key_Escape
+                            ? std::nullopt
+                            : TakeHighlightedEntry(*this, id, combo->view()->currentIndex().row());
+    combo->hidePopup();
+    if (change) Send(*change);
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Escape:
       Send(EscapeMessage());
