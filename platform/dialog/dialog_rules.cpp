@@ -351,6 +351,24 @@ std::optional<char32_t> MnemonicOf(std::string_view text) {
   return std::nullopt;
 }
 
+int MnemonicControl(const Dialog& page, char32_t letter) {
+  const auto& controls = page.Template().controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const ControlTemplate& control = controls[i];
+    if (control.kind == ControlKind::Text && (control.style & kSsNoPrefix) != 0) continue;
+    const std::string text = control.id != kNoId ? page.GetText(control.id, 4096) : std::string(control.text);
+    if (MnemonicOf(text) != letter) continue;
+    if (control.id != kNoId && !Usable(page, control.id)) continue;
+    if (TakesFocus(control)) return control.id;
+    // A label or group box: the next control that takes the focus.
+    for (std::size_t step = 1; step < controls.size(); ++step) {
+      const ControlTemplate& next = controls[(i + step) % controls.size()];
+      if (TakesFocus(next)) return next.id != kNoId && Usable(page, next.id) ? next.id : 0;
+    }
+  }
+  return 0;
+}
+
 std::optional<DialogMessage> TakeHighlightedEntry(Dialog& page, int id, int highlighted) {
   if (highlighted < 0 || highlighted >= page.ComboCount(id) || highlighted == page.ComboSelection(id)) {
     return std::nullopt;

@@ -88,6 +88,11 @@ enum class TabDirection { Forward, Backward };
 // The letter Alt and a text's "&x" reach, lower-cased; none without one.
 [[nodiscard]] std::optional<char32_t> MnemonicOf(std::string_view text);
 
+// The control that Alt and `letter` reach: the first visible, enabled one
+// whose own text marks that letter (a label hands it on to the control after
+// it); 0 for none.
+[[nodiscard]] int MnemonicControl(const Dialog& page, char32_t letter);
+
 // Tab or Shift+Tab while drop-down list `id` is open: the entry the list
 // highlights becomes the selection, as the system keeps it when the list
 // closes; the page hears of a change. The backend closes the list and moves

@@ -144,12 +144,10 @@ class Session:
         self.xdotool("type", "--delay", "15", "--", text)
 
     def screenshot(self, path):
-        """The whole screen as a PNG, as a person sees it."""
-        xwd = path + ".xwd"
-        with open(xwd, "wb") as out:
-            subprocess.run(["xwd", "-root", "-silent"], env=self.base_env(), stdout=out, check=True)
-        converted = subprocess.run(["/usr/bin/python3", "-c", _XWD_TO_PNG, xwd, path])
-        os.remove(xwd)
+        """The screen as a PNG, as a person sees it: each mapped window in its
+        stacking order, read from the window itself (a capture of the root
+        alone shows windows opened over another one black on this server)."""
+        converted = subprocess.run(["/usr/bin/python3", "-c", _SCREEN_TO_PNG, path], env=self.base_env())
         return converted.returncode == 0
 
     # ------------------------------------------------------------------ stop
@@ -170,28 +168,37 @@ class Session:
         self.processes = []
 
 
-# A small converter of xwd's 24-bit dumps, so that no image tool is needed.
-_XWD_TO_PNG = r'''
+# The screen's windows, bottom to top, pasted onto one picture.
+_SCREEN_TO_PNG = r'''
 import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-header = struct.unpack(">25I", data[:100])
-header_size, width, height = header[0], header[4], header[5]
-lsb_first, bits, bpl, ncolors = header[7] == 0, header[11], header[12], header[19]
-step = bits // 8
-offset = header_size + ncolors * 12
-rows = []
-for y in range(height):
-    row = data[offset + y * bpl: offset + y * bpl + width * step]
-    pixels = bytearray(b"\0")
-    for x in range(width):
-        value = int.from_bytes(row[step * x: step * x + step], "little" if lsb_first else "big")
-        pixels += bytes(((value >> 16) & 255, (value >> 8) & 255, value & 255))
-    rows.append(bytes(pixels))
+from Xlib import X, display
+connection = display.Display()
+root = connection.screen().root
+size = root.get_geometry()
+width, height = size.width, size.height
+canvas = [bytearray(width * 3) for _ in range(height)]
+def paste(window, left, top, w, h):
+    image = window.get_image(0, 0, w, h, X.ZPixmap, 0xffffffff)
+    data, step = image.data, len(image.data) // max(h, 1)
+    for y in range(h):
+        if not 0 <= top + y < height:
+            continue
+        row = canvas[top + y]
+        for x in range(w):
+            if 0 <= left + x < width:
+                b, g, r = data[y * step + 4 * x: y * step + 4 * x + 3]
+                row[3 * (left + x): 3 * (left + x) + 3] = bytes((r, g, b))
+paste(root, 0, 0, width, height)
+for window in root.query_tree().children:
+    if window.get_attributes().map_state != X.IsViewable:
+        continue
+    geometry = window.get_geometry()
+    paste(window, geometry.x, geometry.y, geometry.width, geometry.height)
 def chunk(kind, body):
     return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
 png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-png += chunk(b"IDAT", zlib.compress(b"".join(rows), 6)) + chunk(b"IEND", b"")
-open(sys.argv[2], "wb").write(png)
+png += chunk(b"IDAT", zlib.compress(b"".join(b"\0" + bytes(row) for row in canvas), 6)) + chunk(b"IEND", b"")
+open(sys.argv[1], "wb").write(png)
 '''
 
 

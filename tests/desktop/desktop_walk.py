@@ -24,6 +24,7 @@ import subprocess
 import sys
 import threading
 import time
+import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from desktop_session import Session  # noqa: E402
@@ -127,6 +128,7 @@ SECOND = [
          [("type", "nobody@example.com"), "alt+c", ("type", LONG_WORD), "alt+f", ("type", "Zo\u00eb"),
           "alt+l", ("type", "M\u00fcller"), "alt+a", ("type", "Hauptstra\u00dfe 1"), "alt+t", ("type", "Berlin"),
           "alt+o", ("type", "10115"), ("read back", "text", "Company, Organization, or School", LONG_WORD),
+          ("read back", "text", "First Name (required)", "Zo\u00eb"),
           "Return"], title=SECOND_TITLE),
     Page("questionnaire", "A Few Questions", None, "Next >", ["alt+n"], title=SECOND_TITLE),
     Page("method", "Via Internet", None, None, ["Return"], title=SECOND_TITLE),
@@ -221,6 +223,12 @@ def wait(predicate, what, timeout=8.0):
             return value
         time.sleep(0.05)
     raise AssertionError("waited in vain for " + what)
+
+
+def keyboard_letters(text):
+    """The text with the letters of a plain keyboard only (ë becomes e)."""
+    decomposed = unicodedata.normalize("NFKD", text)
+    return "".join(c for c in decomposed if ord(c) < 128)
 
 
 def settle(before, timeout=2.0):
@@ -344,6 +352,12 @@ class Walk:
                 time.sleep(0.15)
                 continue
             kind = key[0]
+            if kind in ("type", "read back") and self.session.wayland:
+                # Weston takes the X server's keymap once, as it starts; xdotool
+                # types a letter the keymap lacks by remapping a key for a
+                # moment, which weston never learns of. Those letters are typed
+                # on X11 only.
+                key = tuple(keyboard_letters(part) if isinstance(part, str) else part for part in key)
             if kind == "type":
                 self.session.type(key[1])
                 time.sleep(0.15)

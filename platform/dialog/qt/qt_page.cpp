@@ -1126,9 +1126,28 @@ bool QtPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    const bool alt_letter = (key->modifiers() & Qt::AltModifier) != 0 && !key->text().isEmpty();
     for (Control& control : controls_) {
       auto* combo = qobject_cast<QComboBox*>(control.widget);
-      if (!tab || combo == nullptr || combo->view() != watched) continue;
+      if ((!tab && !alt_letter) || combo == nullptr || combo->view() != watched) continue;
+      if (alt_letter) {
+        // Alt and a letter in an open list close it, keeping its entry, and
+        // reach their control as they do from anywhere else on the page.
+        const QString lower = key->text().toLower();
+        const auto change = TakeHighlightedEntry(*this, control.source->id, combo->view()->currentIndex().row());
+        combo->hidePopup();
+        if (change) Send(*change);
+        const int target = MnemonicControl(*this, lower.isEmpty() ? 0 : static_cast<char32_t>(lower.toUcs4().value(0)));
+        if (target != 0) {
+          const ControlKind kind = FindControl(template_, target)->kind;
+          if (kind == ControlKind::Edit || kind == ControlKind::ComboBox) {
+            SetFocus(target);
+          } else {
+            Click(target);
+          }
+        }
+        return true;
+      }
       // Tab in an open list keeps the entry it highlights, closes it and moves on.
       const bool forward = key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier) == 0;
       const int id = control.source->id;
