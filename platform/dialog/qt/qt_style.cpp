@@ -69,7 +69,15 @@ void InstallPageStyle() {
   auto* style = new PageStyle;
   QApplication::setStyle(style);
   // The pages' colours (the dark blue link, the white side panel) are made for a light palette.
-  QApplication::setPalette(style->standardPalette());
+  const QPalette palette = style->standardPalette();
+  QApplication::setPalette(palette);
+  // A desktop's platform theme gives some kinds of widget palettes of their
+  // own (a message box's text white, say); every window here has the one above.
+  for (const char* kind : {"QMessageBox", "QMessageBoxLabel", "QLabel", "QAbstractButton", "QCheckBox",
+                           "QRadioButton", "QGroupBox", "QLineEdit", "QTextEdit", "QTextControl", "QComboBox",
+                           "QAbstractItemView", "QHeaderView"}) {
+    QApplication::setPalette(palette, kind);
+  }
 }
 
 QFont DialogFont(int points) {
