@@ -48,6 +48,8 @@ constexpr int kFieldHeight = 12;
 constexpr int kTextGap = 3;
 constexpr int kPageMargin = 7;
 constexpr int kFootZone = 12;
+// Pixels an entry of a dropped list takes beside its text.
+constexpr int kListEntryMargin = 12;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -903,6 +905,7 @@ void QtPage::ComboReset(int id) {
   if (Control* control = FindCombo(id)) {
     control->list.Reset();
     static_cast<QComboBox*>(control->widget)->clear();
+    static_cast<QComboBox*>(control->widget)->view()->setMinimumWidth(0);
   }
 }
 
@@ -912,6 +915,12 @@ int QtPage::ComboAdd(int id, std::string_view text) {
   const int index = control->list.Add(text);
   auto* combo = static_cast<QComboBox*>(control->widget);
   combo->insertItem(index, ToQt(text));
+  // The dropped list, below its box and as wide as the box at least, shows its
+  // widest entry whole.
+  QAbstractItemView* view = combo->view();
+  const int needed = view->fontMetrics().horizontalAdvance(ToQt(text)) + 2 * view->frameWidth() +
+                     view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + kListEntryMargin;
+  if (needed > view->minimumWidth()) view->setMinimumWidth(needed);
   combo->setCurrentIndex(control->list.Selection());
   return index;
 }
