@@ -247,6 +247,7 @@ class Walk:
         self.session, self.product_folder = session, product_folder
         self.opened_file, self.pictures = opened_file, pictures
         self.failures = []
+        self.chained = ARGS.product == "second"
         self.window_of = {}  # page name -> its window's extents, for the pages after it
 
     def fail(self, page, text):
@@ -321,11 +322,12 @@ class Walk:
         mine = (extents.x, extents.y, extents.width, extents.height)
         self.window_of[page.name] = mine
         owner = self.window_of.get(page.owner)
-        if owner is None:
+        if owner is None and not self.chained:
             return
         connection = xdisplay.Display(self.session.display)
         try:
             transient = None
+            above = False
             for child in connection.screen().root.query_tree().children:
                 attributes = child.get_attributes()
                 geometry = child.get_geometry()
@@ -336,6 +338,14 @@ class Walk:
                     if owner_window is not None:
                         g = owner_window.get_geometry()
                         transient = (g.x, g.y, g.width, g.height)
+                    states = child.get_full_property(connection.intern_atom("_NET_WM_STATE"), 0)
+                    above = states is not None and connection.intern_atom("_NET_WM_STATE_ABOVE") in states.value
+            if self.chained:
+                # Started with /chained: the main window is minimised, so the page
+                # stands alone, kept above other windows as its owner is.
+                if not above:
+                    self.fail(page, "started with /chained, its window is not kept above others")
+                return
             if transient != owner:
                 self.fail(page, "its window is a transient of %s, not of its owner at %s" % (transient, owner))
         finally:
@@ -516,7 +526,9 @@ def main():
         env["VEXA_ROOT"] = os.path.join(work, "root")
         if session.wayland:
             env["WAYLAND_DEBUG"] = "client"
-        app = subprocess.Popen([os.path.join(folder, "vexa-register")], cwd=folder, env=env,
+        # The second product is started as a product's installer chains it.
+        switches = ["/chained"] if ARGS.product == "second" else []
+        app = subprocess.Popen([os.path.join(folder, "vexa-register")] + switches, cwd=folder, env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
         parents = []
 

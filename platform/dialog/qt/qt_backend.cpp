@@ -59,6 +59,7 @@ BaseUnits QtBaseUnits(const char*, int points) {
 
 INT_PTR QtDialogBackend::RunModal(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) {
   QtPage page(source, std::move(proc), OwnerWidget(owner));
+  KeepAboveWhereOwnerIs(page, owner);
   if (page.Initialise(param)) page.RunLoop();
   page.SendDestroy();
   GiveBackTheKeyboard(owner);
@@ -68,6 +69,7 @@ INT_PTR QtDialogBackend::RunModal(Dialog* owner, const DialogTemplate& source, D
 Dialog* QtDialogBackend::CreateModeless(Dialog* owner, const DialogTemplate& source, DialogProc proc,
                                         void* param) {
   auto page = std::make_unique<QtPage>(source, std::move(proc), OwnerWidget(owner));
+  KeepAboveWhereOwnerIs(*page, owner);
   if (!page->Initialise(param)) {
     page->SendDestroy();
     return nullptr;
@@ -111,7 +113,7 @@ int QtDialogBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::s
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                   OwnerWidget(owner));
   box.setObjectName(QStringLiteral("message_box"));
-  KeepAboveWhereOwnerIs(box);
+  KeepAboveWhereOwnerIs(box, owner);
   // The font of the page it speaks for, or of every page when it has no owner.
   const QtPage* page = AsQtPage(owner);
   box.setFont(DialogFont(page != nullptr ? page->Template().font_points : kMessageBoxPoints));

@@ -420,7 +420,14 @@ QAccessibleInterface* PageControlFactory(const QString&, QObject* object) {
 
 QtPage* AsQtPage(Dialog* dialog) { return dynamic_cast<QtPage*>(dialog); }
 
-QWidget* OwnerWidget(Dialog* owner) { return dynamic_cast<QWidget*>(owner); }
+QWidget* OwnerWidget(Dialog* owner) {
+  QWidget* widget = dynamic_cast<QWidget*>(owner);
+  // A window owned by a minimised or hidden one would go with it where window
+  // managers hide the transients of a minimised window ("/chained" shows the
+  // main window minimised): it stands alone then, over the screen's middle.
+  if (widget == nullptr || widget->window()->isMinimized() || !widget->window()->isVisible()) return nullptr;
+  return widget;
+}
 
 void PlaceOverOwner(QWidget& window) {
   const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
@@ -436,9 +443,9 @@ void PlaceOverOwner(QWidget& window) {
   window.move(place.left, place.top);
 }
 
-void KeepAboveWhereOwnerIs(QWidget& window) {
-  const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
-  if (owner != nullptr && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+void KeepAboveWhereOwnerIs(QWidget& window, Dialog* owner) {
+  const auto* widget = dynamic_cast<QWidget*>(owner);
+  if (widget != nullptr && widget->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
     window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   }
 }
@@ -455,7 +462,6 @@ QtPage::QtPage(const DialogTemplate& source, DialogProc proc, QWidget* owner)
   const Rect client = DialogUnitsToPixels(0, 0, source.width, source.height, units_);
   size_ = {client.Width(), client.Height()};
   setFixedSize(size_.width, size_.height);
-  KeepAboveWhereOwnerIs(*this);
   static const bool factory_installed = [] {
     QAccessible::installFactory(PageControlFactory);
     return true;

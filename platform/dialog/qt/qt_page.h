@@ -138,14 +138,17 @@ class QtPage : public QWidget, public Dialog {
 
 // The page behind a Dialog of the Qt backend, or null.
 [[nodiscard]] QtPage* AsQtPage(Dialog* dialog);
-// The window of any Dialog of the Qt backends (a page or the main window), or null.
+// The window of any Dialog of the Qt backends (a page or the main window) that
+// a window it owns stands over as its transient; null for none, and for an
+// owner that is minimised or hidden.
 [[nodiscard]] QWidget* OwnerWidget(Dialog* owner);
 // Centres a window over its owner (its parent widget), inside the owner's
 // screen; over the screen when it has none or the owner is hidden or minimised.
 // Where the window system places windows itself (Wayland) the owner, set as
 // the window's transient parent, tells it where.
 void PlaceOverOwner(QWidget& window);
-// A window of an owner kept on top is kept on top too, as owned windows are.
-void KeepAboveWhereOwnerIs(QWidget& window);
+// A window of an owner kept on top is kept on top too, as owned windows are;
+// before the window is shown.
+void KeepAboveWhereOwnerIs(QWidget& window, Dialog* owner);
 
 }  // namespace platform
