@@ -76,7 +76,15 @@ class Session:
         if not number.strip():
             raise RuntimeError("Xvfb gave no display number (see xvfb.log)")
         self.display = ":" + number.decode().strip()
-        _wait_for(lambda: os.path.exists("/tmp/.X11-unix/X" + self.display[1:]), "the X server", process=process)
+        _wait_for(self._x_answers, "the X server", process=process)
+
+    def _x_answers(self):
+        from Xlib import display, error
+        try:
+            display.Display(self.display).close()
+            return True
+        except (error.DisplayError, ConnectionError, OSError):
+            return False
 
     def _start_bus(self):
         path = os.path.join(self.runtime, "bus")

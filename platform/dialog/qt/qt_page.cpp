@@ -422,10 +422,12 @@ QtPage* AsQtPage(Dialog* dialog) { return dynamic_cast<QtPage*>(dialog); }
 
 QWidget* OwnerWidget(Dialog* owner) {
   QWidget* widget = dynamic_cast<QWidget*>(owner);
-  // A window owned by a minimised or hidden one would go with it where window
-  // managers hide the transients of a minimised window ("/chained" shows the
-  // main window minimised): it stands alone then, over the screen's middle.
-  if (widget == nullptr || widget->window()->isMinimized() || !widget->window()->isVisible()) return nullptr;
+  // A window owned by a minimised one would go with it where window managers
+  // hide the transients of a minimised window ("/chained" shows the main
+  // window minimised): it stands alone then, over the screen's middle. A
+  // page hidden while another is over it (the location page under the
+  // privacy page) stays the owner.
+  if (widget == nullptr || widget->window()->isMinimized()) return nullptr;
   return widget;
 }
 
@@ -434,8 +436,9 @@ void PlaceOverOwner(QWidget& window) {
   const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->availableGeometry();
-  // A hidden or minimised owner stands nowhere; the window then takes the middle of the screen.
-  const QRect over = owner != nullptr && owner->isVisible() && !owner->isMinimized() ? owner->frameGeometry() : area;
+  // A page hidden under another keeps its place; a minimised owner stands
+  // nowhere, and the window then takes the middle of the screen.
+  const QRect over = owner != nullptr && !owner->isMinimized() ? owner->frameGeometry() : area;
   const QRect frame = window.frameGeometry();
   const Rect place = CentredPlace({over.left(), over.top(), over.left() + over.width(), over.top() + over.height()},
                                   {frame.width(), frame.height()},

@@ -140,10 +140,10 @@ class QtPage : public QWidget, public Dialog {
 [[nodiscard]] QtPage* AsQtPage(Dialog* dialog);
 // The window of any Dialog of the Qt backends (a page or the main window) that
 // a window it owns stands over as its transient; null for none, and for an
-// owner that is minimised or hidden.
+// owner that is minimised.
 [[nodiscard]] QWidget* OwnerWidget(Dialog* owner);
 // Centres a window over its owner (its parent widget), inside the owner's
-// screen; over the screen when it has none or the owner is hidden or minimised.
+// screen; over the screen when it has none or the owner is minimised.
 // Where the window system places windows itself (Wayland) the owner, set as
 // the window's transient parent, tells it where.
 void PlaceOverOwner(QWidget& window);
