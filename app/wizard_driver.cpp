@@ -96,7 +96,7 @@ int WizardDriver(platform::Window* main_window, const char* settings_path, const
   switch (last_outcome) {
     case PageResult::Failed:
       platform::MessageBoxA(static_cast<platform::Dialog*>(main_window),
-                            "An error occurred while displaying an Vexa dialog box.", nullptr, platform::kMbOk);
+                            "An error occurred while displaying a Vexa dialog box.", nullptr, platform::kMbOk);
       break;
     case PageResult::Next:
       ShowClosingPage(wizard.thank_you, main_window, context);

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "pages/format_text.h"
 #include "pages/page_frame.h"
 #include "resources/control_ids.h"
 #include "settings/profile_fields.h"
@@ -50,8 +51,10 @@ class FinalOfferPage {
       EndPage(page, PageResult::Failed);
       return;
     }
-    // The offer's own picture, centred without fill, whatever section "bitmap" says;
-    // the title stays as the template has it.
+    // The offer's own picture, centred without fill, whatever section "bitmap" says.
+    // The title names the product as every page's does: an empty one would
+    // show the program file's name in the window's frame.
+    FormatWindowText(&page, platform::kDialogItself, {context->dialog_settings.product_name.view()});
     ReadFinalOfferPicture(context->settings_path.c_str(), bitmap_.bitmap_file);
     LoadFixedSideBitmap(&page, resources::kIdcSideBitmap, bitmap_);
   }

@@ -38,6 +38,10 @@ std::optional<std::string> FormatMessageText(std::string_view text, FormatArgume
       }
       if (number > static_cast<int>(arguments.size())) return std::nullopt;
       out.append(args[number - 1]);
+      // A sentence that ends with a name ending in a full stop ("Example Ltd.") takes no second one.
+      const bool ends_sentence = i + 1 < text.size() && text[i + 1] == '.' &&
+                                 (i + 2 == text.size() || text[i + 2] != '.');
+      if (ends_sentence && !args[number - 1].empty() && args[number - 1].back() == '.') ++i;
       continue;
     }
     switch (c) {

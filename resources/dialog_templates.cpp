@@ -181,7 +181,7 @@ constexpr ControlTemplate kChildStop[] = {
     Group("Thank You", 107, 7, 266, 69),
     Static(kChildStopText,
          "You can still enjoy %1, however to maximize your product experience, you will need to "
-         "have a  parent or guardian complete this for you. They can do so anytime by simply "
+         "have a parent or guardian complete this for you. They can do so anytime by simply "
          "launching Complete Registration from the Start Menu.",
          114, 23, 252, 42),
     Back(kHidden | kDisabled),
@@ -219,7 +219,7 @@ constexpr const char* kReward1 =
     "Now that you've registered, you're entitled to some great reward. Here are the "
     "instructions for getting that great reward.";
 constexpr const char* kReward2 =
-    "Here is some additional verbage on how great the reward is, or on how to get the reward if "
+    "Here is some additional verbiage on how great the reward is, or on how to get the reward if "
     "something messed up with the instructions above.";
 
 constexpr ControlTemplate kThankYou[] = {
@@ -271,64 +271,64 @@ constexpr int FieldRow(int n) { return Row(n) + 9; }
 
 #define VEXA_FORM_HEAD(email_label, address_label)                                            \
   Label(email_label, kLeft, Row(0), kFull), Field(kFormEmail, kLeft, FieldRow(0), kFull),     \
-      Label("Company, Organization, or School:", kLeft, Row(1), kFull),                        \
+      Label("&Company, Organization, or School:", kLeft, Row(1), kFull),                        \
       Field(kFormCompany, kLeft, FieldRow(1), kFull),                                          \
-      Label("First Name (required):", kLeft, Row(2), kHalf),                                   \
+      Label("&First Name (required):", kLeft, Row(2), kHalf),                                   \
       Field(kFormFirstName, kLeft, FieldRow(2), kHalf),                                        \
-      Label("Last Name (required):", kRight, Row(2), kHalf),                                   \
+      Label("&Last Name (required):", kRight, Row(2), kHalf),                                   \
       Field(kFormLastName, kRight, FieldRow(2), kHalf), Label(address_label, kLeft, Row(3), kFull), \
-      Field(kFormAddress, kLeft, FieldRow(3), kFull), Label("Address:", kLeft, Row(4), kHalf), \
+      Field(kFormAddress, kLeft, FieldRow(3), kFull), Label("A&ddress:", kLeft, Row(4), kHalf), \
       Field(kFormAddress2, kLeft, FieldRow(4), kHalf),                                         \
-      Label("City (required):", kRight, Row(4), kHalf), Field(kFormCity, kRight, FieldRow(4), kHalf)
+      Label("Ci&ty (required):", kRight, Row(4), kHalf), Field(kFormCity, kRight, FieldRow(4), kHalf)
 
 #define VEXA_FORM_TAIL(row)                                                                   \
-  Label("Phone Number:", kLeft, Row(row), 88), Field(kFormPhone, kLeft, FieldRow(row), 88),   \
-      Label("Ext:", 199, Row(row), 36), Field(kFormPhoneExtension, 199, FieldRow(row), 36),    \
-      Label("My gender is:", kRight, Row(row), kHalf),                                         \
+  Label("&Phone Number:", kLeft, Row(row), 88), Field(kFormPhone, kLeft, FieldRow(row), 88),   \
+      Label("E&xt:", 199, Row(row), 36), Field(kFormPhoneExtension, 199, FieldRow(row), 36),    \
+      Label("My &gender is:", kRight, Row(row), kHalf),                                         \
       DropList(kFormGender, kRight, FieldRow(row), kHalf), Next(), Back(),                     \
-      Later(0, "Register &Later"), kSidePanel
+      Later(), kSidePanel
 
 constexpr ControlTemplate kFormUsa[] = {
-    VEXA_FORM_HEAD("Email Address:", "Address (required):"),
-    Label("State (required):", kLeft, Row(5), kHalf),
+    VEXA_FORM_HEAD("&Email Address:", "&Address (required):"),
+    Label("&State (required):", kLeft, Row(5), kHalf),
     DropList(kFormState, kLeft, FieldRow(5), kHalf),
-    Label("Zip Code (required):", kRight, Row(5), kHalf),
+    Label("&Zip Code (required):", kRight, Row(5), kHalf),
     Field(kFormZipCode, kRight, FieldRow(5), kHalf),
-    Label("Location:", kLeft, Row(6), kFull),
+    Label("Locat&ion:", kLeft, Row(6), kFull),
     Field(kFormLocation, kLeft, FieldRow(6), kFull, kEsReadOnly),
     VEXA_FORM_TAIL(7),
 };
 
 constexpr ControlTemplate kFormCanada[] = {
-    VEXA_FORM_HEAD("Email Address:", "Address (required):"),
-    Label("Province (required):", kLeft, Row(5), kHalf),
+    VEXA_FORM_HEAD("&Email Address:", "&Address (required):"),
+    Label("Pro&vince (required):", kLeft, Row(5), kHalf),
     DropList(kFormState, kLeft, FieldRow(5), kHalf),
-    Label("Postal Code (required):", kRight, Row(5), kHalf),
+    Label("P&ostal Code (required):", kRight, Row(5), kHalf),
     Field(kFormZipCode, kRight, FieldRow(5), kHalf),
-    Label("Location:", kLeft, Row(6), kFull),
+    Label("Locat&ion:", kLeft, Row(6), kFull),
     Field(kFormLocation, kLeft, FieldRow(6), kFull, kEsReadOnly),
     VEXA_FORM_TAIL(7),
 };
 
 constexpr ControlTemplate kFormOther[] = {
-    VEXA_FORM_HEAD("Email Address (required):", "Street Address (required):"),
-    Label("Neighborhood", kLeft, Row(5), kHalf),
+    VEXA_FORM_HEAD("&Email Address (required):", "Street &Address (required):"),
+    Label("Neig&hborhood", kLeft, Row(5), kHalf),
     Field(kFormAddress3, kLeft, FieldRow(5), kHalf),
-    Label("State or Province:", kRight, Row(5), kHalf),
+    Label("&State or Province:", kRight, Row(5), kHalf),
     Field(kFormState, kRight, FieldRow(5), kHalf),
-    Label("Postal Code", kLeft, Row(6), kHalf),
+    Label("P&ostal Code", kLeft, Row(6), kHalf),
     Field(kFormZipCode, kLeft, FieldRow(6), kHalf),
-    Label("Location:", kRight, Row(6), kHalf),
+    Label("Locat&ion:", kRight, Row(6), kHalf),
     Field(kFormLocation, kRight, FieldRow(6), kHalf, kEsReadOnly),
     VEXA_FORM_TAIL(7),
 };
 
 // Germany and France: no state, so the postal code and location share a row.
 #define VEXA_FORM_EUROPE                                                          \
-  VEXA_FORM_HEAD("Email Address:", "Address (required):"),                        \
-      Label("Postal Code (required):", kLeft, Row(5), kHalf),                     \
+  VEXA_FORM_HEAD("&Email Address:", "&Address (required):"),                        \
+      Label("P&ostal Code (required):", kLeft, Row(5), kHalf),                     \
       Field(kFormZipCode, kLeft, FieldRow(5), kHalf),                             \
-      Label("Location:", kRight, Row(5), kHalf),                                  \
+      Label("Locat&ion:", kRight, Row(5), kHalf),                                  \
       Field(kFormLocation, kRight, FieldRow(5), kHalf, kEsReadOnly), VEXA_FORM_TAIL(6)
 
 constexpr ControlTemplate kFormGermany[] = {VEXA_FORM_EUROPE};
@@ -383,7 +383,7 @@ constexpr ControlTemplate kEmailAddress[] = {
 };
 
 constexpr ControlTemplate kEnterName[] = {
-    Label("Please enter the name's as characters.", 10, 8, 160),
+    Label("Please enter the names as characters.", 10, 8, 160),
     MessageOk(180, 26, "OK", kEnterNameOk),
 };
 
@@ -453,7 +453,7 @@ constexpr ControlTemplate kMethod[] = {
     IconAt(kMethodModemIcon, kIconModem, 114, Option(1) + 12),
     Group("Via Modem", 107, Option(1), 266, 58, kMethodModemGroup),
     Static(kMethodModemText,
-         "Your information will be sent toll-free via modem . Choose this option if you have a "
+         "Your information will be sent toll-free via modem. Choose this option if you have a "
          "modem but do not have Internet access.",
          140, Option(1) + 11, 226, 26),
     Group("Via Fax or Mail", 107, Option(2), 266, 58, kMethodPrintGroup),
@@ -531,7 +531,7 @@ constexpr ControlTemplate kInternetProblem[] = {
     Static(kProblemStatusText, "Internet Transmission Error.", 114, 22, 252, 16),
     Label("Due to technical difficulties, your registration did not go through.", 114, 44, 252,
           18),
-    Label("Please make sure you are connnected to the Internet and then click the \"Retry\" "
+    Label("Please make sure you are connected to the Internet and then click the \"Retry\" "
           "button to try transmitting again.",
           114, 68, 252, 18),
 };
@@ -604,7 +604,7 @@ constexpr DialogTemplate kDialogs[] = {
     Page(kDialogLaterOffers, kTitleInstallation, kLaterOffers),
     Page(kDialogPrintProblem, kTitleRegistration, kPrintProblem),
     Page(kDialogThankYouPrinted, kTitleRegistration, kThankYouPrinted),
-    Page(kDialogFinalOffer, "", kFinalOffer, 282),
+    Page(kDialogFinalOffer, kTitleRegistration, kFinalOffer, 282),
 };
 
 }  // namespace

@@ -34,6 +34,7 @@ constexpr unsigned kField = platform::kWsBorder | platform::kWsTabStop | platfor
 
 constexpr int Row(int n) { return 84 + 18 * (n - 1); }
 
+// "Child &1:" to "Child &5:": Alt and the child's number reach its row.
 constexpr ControlTemplate ChildLabel(int n, const char* text) {
   return {platform::kNoId, ControlKind::Text, text, 14, Row(n) + 2, 50, 8};
 }
@@ -45,20 +46,23 @@ constexpr ControlTemplate BirthdayField(int n) {
 }
 
 constexpr ControlTemplate kControls[] = {
-    {kHeardFromLabel, ControlKind::Text, "How did you first hear about %1?", 14, 24, 200, 8},
+    {kHeardFromLabel, ControlKind::Text, "&How did you first hear about %1?", 14, 24, 200, 8},
     {kHeardFrom, ControlKind::ComboBox, "", 220, 22, 146, 90, kList | platform::kWsGroup},
     {kChildrenLabel, ControlKind::Text,
      "If children will use %1, please tell us about up to five of them. These answers are optional.", 14, 46,
      352, 18},
-    {platform::kNoId, ControlKind::Text, "Gender", 70, 72, 60, 8},
-    {platform::kNoId, ControlKind::Text, "Date of birth (MM/DD/YYYY)", 140, 72, 120, 8},
+    // The two column headings stand in the template just before the first
+    // field of their column, where their Alt letters lead; a screen reader
+    // names each field by its row and its column.
+    {platform::kNoId, ControlKind::Text, "&Gender", 70, 72, 60, 8},
     // One row of the page per line.
     // clang-format off
-    ChildLabel(1, "Child 1:"), GenderList(1), BirthdayField(1),
-    ChildLabel(2, "Child 2:"), GenderList(2), BirthdayField(2),
-    ChildLabel(3, "Child 3:"), GenderList(3), BirthdayField(3),
-    ChildLabel(4, "Child 4:"), GenderList(4), BirthdayField(4),
-    ChildLabel(5, "Child 5:"), GenderList(5), BirthdayField(5),
+    ChildLabel(1, "Child &1:"), GenderList(1),
+    {platform::kNoId, ControlKind::Text, "&Date of birth (MM/DD/YYYY)", 140, 72, 120, 8}, BirthdayField(1),
+    ChildLabel(2, "Child &2:"), GenderList(2), BirthdayField(2),
+    ChildLabel(3, "Child &3:"), GenderList(3), BirthdayField(3),
+    ChildLabel(4, "Child &4:"), GenderList(4), BirthdayField(4),
+    ChildLabel(5, "Child &5:"), GenderList(5), BirthdayField(5),
     // clang-format on
     {platform::kNoId, ControlKind::GroupBox, "A Few Questions", 7, 7, 366, 180},
     {kIdOk, ControlKind::DefaultPushButton, "&Next >", 323, 218, 50, 14, kButton | platform::kWsGroup},

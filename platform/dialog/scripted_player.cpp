@@ -119,7 +119,7 @@ class ScriptedDialog : public Dialog {
   void Click(int id) override {
     const Control* control = Find(id);
     if (control == nullptr || !control->visible || !control->enabled) return;
-    if (TakesFocus(control->source->kind)) MoveFocus(id);
+    if (TakesFocus(*control->source)) MoveFocus(id);
     if (const auto notification = ApplyClick(*this, id)) Send(*notification);
   }
   void ComboReset(int id) override {
@@ -258,7 +258,11 @@ class ScriptedDialog : public Dialog {
     }
   }
 
-  void PressTab(TabDirection direction) { MoveFocus(NextTabStop(*this, focus_, direction)); }
+  void PressTab(TabDirection direction) {
+    // An open list closes on Tab, keeping its entry, and the focus moves on.
+    if (dropped_ != 0 && dropped_ == focus_) dropped_ = 0;
+    MoveFocus(NextTabStop(*this, focus_, direction));
+  }
 
   void Choose(int id, const std::string& text) {
     if (!Usable(id, "choosing \"" + text + "\"")) return;

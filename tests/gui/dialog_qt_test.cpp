@@ -370,6 +370,58 @@ class DialogQtTest : public QObject {
     platform::DestroyDialog(dialog);
   }
 
+  // Tab in a dropped list keeps the entry it highlights, as the system does,
+  // and moves on; the list drops below its box, not over the page above it.
+  void tabInADroppedListKeepsTheHighlightedEntryAndMovesOn() {
+    std::vector<int> changes;
+    Dialog* dialog = platform::CreateDialogIndirectParam(
+        nullptr, kFieldPage,
+        [&changes](Dialog&, const DialogMessage& message) -> INT_PTR {
+          if (message.event == DialogEvent::Command && message.code == platform::kCbnSelChange) {
+            changes.push_back(message.id);
+          }
+          return platform::kFalse;
+        },
+        nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    for (const char* name : {"Canada", "France", "Germany"}) page.ComboAdd(kList, name);
+    page.ComboSetSelection(kList, 1);
+    auto* combo = qobject_cast<QComboBox*>(Control(page, kList));
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    page.SetFocus(kList);
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QVERIFY(combo->view()->window()->geometry().top() >= combo->mapToGlobal(QPoint(0, combo->height())).y() - 1);
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    const int highlighted = combo->view()->currentIndex().row();
+    QVERIFY(highlighted != 1);
+    QTest::keyClick(combo->view(), Qt::Key_Tab);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(page.ComboSelection(kList), highlighted);
+    QCOMPARE(changes, std::vector<int>{kList});
+    QCOMPARE(page.FocusedControl(), kNotes);
+    platform::DestroyDialog(dialog);
+  }
+
+  // A window stands centred over the window it belongs to, as its transient.
+  void aWindowStandsCentredOverItsOwner() {
+    Dialog* owner = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
+    QtPage& owner_page = *platform::AsQtPage(owner);
+    owner_page.move(40, 30);
+    QVERIFY(QTest::qWaitForWindowExposed(&owner_page));
+    Dialog* status = platform::CreateDialogIndirectParam(owner, kMessagePage, Ignore, nullptr);
+    QtPage& status_page = *platform::AsQtPage(status);
+    QCOMPARE(status_page.parentWidget(), &owner_page);
+    const QPoint status_centre = status_page.geometry().center();
+    const QPoint owner_centre = owner_page.geometry().center();
+    // Within the frame's width and the halving's rounding.
+    QVERIFY2(qAbs(status_centre.x() - owner_centre.x()) <= 3 && qAbs(status_centre.y() - owner_centre.y()) <= 3,
+             qPrintable(QStringLiteral("%1,%2 over %3,%4").arg(status_centre.x()).arg(status_centre.y())
+                            .arg(owner_centre.x()).arg(owner_centre.y())));
+    platform::DestroyDialog(status);
+    platform::DestroyDialog(owner);
+  }
+
   // A list narrower than its longest entry drops a list wide enough to show it whole (the
   // page style sizes its popup to the entries; the classic style cut them).
   void theDroppedListShowsItsWidestEntryWhole() {
@@ -591,6 +643,8 @@ class DialogQtTest : public QObject {
     QVERIFY2(PixelsOf(ok->grab().toImage(), highlight) > ok->width(), "the default button is framed");
     QCOMPARE(PixelsOf(back->grab().toImage(), highlight), 0);
     page.SetFocus(kNotes);
+    QTest::keyClick(page.focusWidget(), Qt::Key_Tab);  // the link
+    QVERIFY(!back->isDefault() && !ok->isDefault());
     QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
     QTest::keyClick(page.focusWidget(), Qt::Key_Tab);
     QCOMPARE(page.FocusedControl(), kPlainButton);

@@ -80,12 +80,12 @@ class PageLookTest : public QObject {
         {kDialogDialOutPrefix, kDialOutBox, "Check here if you use a dial-out prefix.",
          QAccessible::CheckBox},
         {kDialogDialOutPrefix, kDialOutPrefix, "Enter your dial-out prefix", QAccessible::EditableText},
-        {kDialogContactPreferences, kContactEmail, "Email", QAccessible::CheckBox},
-        {kDialogContactPreferences, kContactMail, "Mail", QAccessible::CheckBox},
-        {kDialogContactPreferences, kContactPhone, "Phone", QAccessible::CheckBox},
-        {kDialogContactPreferences, kRentalEmail, "Email", QAccessible::CheckBox},
-        {kDialogContactPreferences, kRentalMail, "Mail", QAccessible::CheckBox},
-        {kDialogContactPreferences, kRentalPhone, "Phone", QAccessible::CheckBox},
+        {kDialogContactPreferences, kContactEmail, "Your Contact Preferences, Email", QAccessible::CheckBox},
+        {kDialogContactPreferences, kContactMail, "Your Contact Preferences, Mail", QAccessible::CheckBox},
+        {kDialogContactPreferences, kContactPhone, "Your Contact Preferences, Phone", QAccessible::CheckBox},
+        {kDialogContactPreferences, kRentalEmail, "Other Valuable Products, Email", QAccessible::CheckBox},
+        {kDialogContactPreferences, kRentalMail, "Other Valuable Products, Mail", QAccessible::CheckBox},
+        {kDialogContactPreferences, kRentalPhone, "Other Valuable Products, Phone", QAccessible::CheckBox},
         {kDialogEmailAddress, kEmailDeclinedBox, "I don't have an email address.", QAccessible::CheckBox},
         {kDialogMethod, kIdcByInternet, "Send Via Internet >", QAccessible::Button},
         {kDialogMethod, kIdcByModem, "Send Via Modem >", QAccessible::Button},
@@ -154,11 +154,10 @@ class PageLookTest : public QObject {
     QVERIFY(widget != nullptr);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QCOMPARE(static_cast<int>(accessible->role()), role);
-    if (role != QAccessible::ComboBox) {
-      QCOMPARE(accessible->text(QAccessible::Name), name);
-    }
-    // A field's label is also its "labelled by" relation; on Linux a list's name is its
-    // value, and screen readers say the list's label from that relation.
+    // A list too is named by its label, not by the entry it shows (Qt's own
+    // interface gives a list on Linux its entry as its name).
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    // A field's label is also its "labelled by" relation.
     const auto labels = accessible->relations(QAccessible::Label);
     const bool labelled =
         role == QAccessible::ComboBox || (role == QAccessible::EditableText && dialog != kDialogPrivacy);
@@ -211,7 +210,7 @@ class PageLookTest : public QObject {
 
     std::set<int> usable;
     for (const auto& control : source.controls) {
-      if (control.id != platform::kNoId && platform::TakesFocus(control.kind) && Usable(page, control.id)) {
+      if (control.id != platform::kNoId && platform::TakesFocus(control) && Usable(page, control.id)) {
         usable.insert(control.id);
       }
     }
@@ -251,7 +250,7 @@ class PageLookTest : public QObject {
       }
       // A static or group box hands the focus on to the next control that takes it.
       std::size_t target = static_cast<std::size_t>(index);
-      while (!platform::TakesFocus(source.controls[target].kind))
+      while (!platform::TakesFocus(source.controls[target]))
         target = (target + 1) % source.controls.size();
       if (Usable(page, source.controls[target].id)) {
         QCOMPARE(page.FocusedControl(), source.controls[target].id);
@@ -263,7 +262,9 @@ class PageLookTest : public QObject {
 
     // Enter from a control that is no push button.
     for (int id : usable) {
-      if (!platform::IsPushButton(platform::FindControl(source, id)->kind)) {
+      const auto* control = platform::FindControl(source, id);
+      // Enter on a link follows the link (the rules' own tests show it).
+      if (!platform::IsPushButton(control->kind) && !platform::IsLink(*control)) {
         page.SetFocus(id);
         break;
       }

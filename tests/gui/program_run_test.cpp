@@ -142,7 +142,8 @@ const LeaveRow kLeaveRows[] = {
     // through every step to the welcome page.
     {"to_the_method_page_and_back_to_the_welcome_page",
      "653 | click 532 | enter\n"
-     "669 | choose 413 United States | enter\n"
+     // The first Enter closes the list the page dropped open, the second presses Next.
+     "669 | choose 413 United States | enter | enter\n"
      "662 | enter\n"
      "625 | type 446 ann@example.com | type 422 Ann | type 423 Lee | type 425 1 Main St | type 426 Springfield | "
      "choose 412 Illinois | type 428 62701 | type 429 (217) 555-0142 | enter\n"

@@ -72,6 +72,21 @@ inline constexpr platform::ControlTemplate kFieldControls[] = {
 inline constexpr platform::DialogTemplate kFieldPage{9002,        200,       120,           "Fields",
                                                      kTestPoints, kTestFace, kFieldControls};
 
+// Age choices listed bottom to top, as the welcome page's template lists
+// them: the first in the template, which carries the tab stop, shows last.
+inline constexpr int kOldest = 41;
+inline constexpr int kMiddle = 42;
+inline constexpr int kYoungest = 43;
+inline constexpr platform::ControlTemplate kAgeControls[] = {
+    {kOk, platform::ControlKind::DefaultPushButton, "&OK", 140, 60, 50, 14, platform::kWsTabStop},
+    {kOldest, platform::ControlKind::AutoRadioButton, "&Oldest", 10, 32, 80, 10,
+     platform::kWsGroup | platform::kWsTabStop},
+    {kMiddle, platform::ControlKind::AutoRadioButton, "&Middle", 10, 20, 80, 10},
+    {kYoungest, platform::ControlKind::AutoRadioButton, "&Youngest", 10, 8, 80, 10},
+    {platform::kNoId, platform::ControlKind::GroupBox, "Age", 4, 2, 120, 44, platform::kWsGroup},
+};
+inline constexpr platform::DialogTemplate kAgePage{9005, 200, 80, "Ages", kTestPoints, kTestFace, kAgeControls};
+
 // A small message over another page: its one button is the default, id 3.
 inline constexpr platform::ControlTemplate kMessageControls[] = {
     {platform::kNoId, platform::ControlKind::Text, "A message.", 10, 8, 100, 8},
@@ -93,7 +108,7 @@ inline constexpr platform::DialogTemplate kStatusPage{
     9004, 170, 58, "Status", kTestPoints, kTestFace, kStatusControls, true};
 
 inline constexpr platform::DialogTemplate kTestTemplates[] = {kChoicePage, kFieldPage, kMessagePage,
-                                                              kStatusPage};
+                                                              kStatusPage, kAgePage};
 inline constexpr unsigned kTestStringId = 7100;
 inline constexpr platform::StringResource kTestStrings[] = {{kTestStringId, "A string of the tests' own"}};
 

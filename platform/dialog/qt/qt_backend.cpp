@@ -58,7 +58,8 @@ BaseUnits QtBaseUnits(const char*, int points) {
 }
 
 INT_PTR QtDialogBackend::RunModal(Dialog* owner, const DialogTemplate& source, DialogProc proc, void* param) {
-  QtPage page(source, std::move(proc), AsQtPage(owner));
+  QtPage page(source, std::move(proc), OwnerWidget(owner));
+  KeepAboveWhereOwnerIs(page, owner);
   if (page.Initialise(param)) page.RunLoop();
   page.SendDestroy();
   GiveBackTheKeyboard(owner);
@@ -67,11 +68,13 @@ INT_PTR QtDialogBackend::RunModal(Dialog* owner, const DialogTemplate& source, D
 
 Dialog* QtDialogBackend::CreateModeless(Dialog* owner, const DialogTemplate& source, DialogProc proc,
                                         void* param) {
-  auto page = std::make_unique<QtPage>(source, std::move(proc), AsQtPage(owner));
+  auto page = std::make_unique<QtPage>(source, std::move(proc), OwnerWidget(owner));
+  KeepAboveWhereOwnerIs(*page, owner);
   if (!page->Initialise(param)) {
     page->SendDestroy();
     return nullptr;
   }
+  PlaceOverOwner(*page);
   page->show();
   QtPage* shown = page.release();
   application_->modeless.push_back({shown, shown});
@@ -108,12 +111,16 @@ int QtDialogBackend::ShowMessageBox(Dialog* owner, std::string_view text, std::s
   }
   QMessageBox box(icon, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())),
                   QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
-                  AsQtPage(owner));
+                  OwnerWidget(owner));
   box.setObjectName(QStringLiteral("message_box"));
+  KeepAboveWhereOwnerIs(box, owner);
   // The font of the page it speaks for, or of every page when it has no owner.
   const QtPage* page = AsQtPage(owner);
   box.setFont(DialogFont(page != nullptr ? page->Template().font_points : kMessageBoxPoints));
   box.setTextFormat(Qt::PlainText);  // a product name like "<Pro>" is shown, not read as markup
+  box.ensurePolished();
+  box.adjustSize();
+  PlaceOverOwner(box);
   box.exec();
   GiveBackTheKeyboard(owner);
   return kIdOk;

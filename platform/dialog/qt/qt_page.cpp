@@ -1,5 +1,8 @@
 #include "platform/dialog/qt/qt_page.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,11 +21,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyleOption>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QTextLayout>
 #include <QTimer>
 #include <QValidator>
+#include <utility>
 
 #include "platform/base/fixed_text.h"
 #include "platform/dialog/dialog_layout.h"
@@ -43,6 +48,8 @@ constexpr int kFieldHeight = 12;
 constexpr int kTextGap = 3;
 constexpr int kPageMargin = 7;
 constexpr int kFootZone = 12;
+// Pixels an entry of a dropped list takes beside its text.
+constexpr int kListEntryMargin = 12;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -195,9 +202,17 @@ class StaticText : public QLabel {
     QPainter painter(this);
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     QTextLayout layout;
-    LayOutText(layout, text(), Mnemonic(),
-               style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0, font(), width());
+    const int height = LayOutText(layout, text(), Mnemonic(),
+                                  style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this) != 0, font(), width());
     layout.draw(&painter, QPointF(0, 0));
+    // A link the keyboard reached shows where it is, as a button does.
+    if (hasFocus()) {
+      QStyleOptionFocusRect mark;
+      mark.initFrom(this);
+      mark.rect = QRect(0, 0, std::min(width(), static_cast<int>(layout.boundingRect().width()) + 2),
+                        std::min(this->height(), height));
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+    }
   }
 
  private:
@@ -299,9 +314,144 @@ class FrameWidget : public QWidget {
   int id_;
 };
 
+// A page's drop-down list as a screen reader meets it: named by its label,
+// its value the entry it shows, its one child the list that drops down. Qt's
+// own interface gives a list on this system the entry it shows as its name.
+class PageListAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit PageListAccessible(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {
+    addControllingSignal(QStringLiteral("activated(int)"));
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return widget()->accessibleName();
+    if (kind == QAccessible::Value) return Combo()->currentText();
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    state.expanded = Combo()->view()->isVisible();
+    state.collapsed = !state.expanded;
+    return state;
+  }
+
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child != nullptr && child->object() == Combo()->view() ? 0 : -1;
+  }
+
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (action == showMenuAction() || action == pressAction()) {
+      Combo()->showPopup();
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+
+  // The value as text; a list holds no number.
+  QVariant currentValue() const override { return Combo()->currentText(); }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return {}; }
+  QVariant minimumValue() const override { return {}; }
+  QVariant minimumStepSize() const override { return {}; }
+
+ private:
+  QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+// A static that answers clicks, as a screen reader meets it: a link named by
+// its text, which its action follows.
+class PageLinkAccessible : public QAccessibleWidget {
+ public:
+  explicit PageLinkAccessible(QWidget* label) : QAccessibleWidget(label, QAccessible::Link) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return widget()->accessibleName();
+    return QAccessibleWidget::text(kind);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focusable = true;
+    return state;
+  }
+  QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+  void doAction(const QString& action) override {
+    if (action != pressAction()) {
+      QAccessibleWidget::doAction(action);
+      return;
+    }
+    // Following the link is what Space does on it.
+    widget()->setFocus(Qt::OtherFocusReason);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(widget(), &press);
+  }
+};
+
+// The lists and links of pages, marked by these properties, get the interfaces above.
+constexpr char kPageListProperty[] = "vexa_page_list";
+constexpr char kPageLinkProperty[] = "vexa_page_link";
+
+QAccessibleInterface* PageControlFactory(const QString&, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr) return nullptr;
+  // A page is a dialog to a screen reader, which then reads its title when it opens.
+  if (dynamic_cast<QtPage*>(widget) != nullptr) return new QAccessibleWidget(widget, QAccessible::Dialog);
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combo->property(kPageListProperty).toBool()) {
+    return new PageListAccessible(combo);
+  }
+  if (widget->property(kPageLinkProperty).toBool()) return new PageLinkAccessible(widget);
+  return nullptr;
+}
+
 }  // namespace
 
 QtPage* AsQtPage(Dialog* dialog) { return dynamic_cast<QtPage*>(dialog); }
+
+QWidget* OwnerWidget(Dialog* owner) {
+  QWidget* widget = dynamic_cast<QWidget*>(owner);
+  // A window owned by a minimised one would go with it where window managers
+  // hide the transients of a minimised window ("/chained" shows the main
+  // window minimised): it stands alone then, over the screen's middle. A
+  // page hidden while another is over it (the location page under the
+  // privacy page) stays the owner.
+  if (widget == nullptr || widget->window()->isMinimized()) return nullptr;
+  return widget;
+}
+
+void PlaceOverOwner(QWidget& window) {
+  const QWidget* owner = window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr;
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->availableGeometry();
+  // A page hidden under another keeps its place; a minimised owner stands
+  // nowhere, and the window then takes the middle of the screen.
+  const QRect over = owner != nullptr && !owner->isMinimized() ? owner->frameGeometry() : area;
+  const QRect frame = window.frameGeometry();
+  const Rect place = CentredPlace({over.left(), over.top(), over.left() + over.width(), over.top() + over.height()},
+                                  {frame.width(), frame.height()},
+                                  {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+  window.move(place.left, place.top);
+}
+
+void KeepAboveWhereOwnerIs(QWidget& window, Dialog* owner) {
+  const auto* widget = dynamic_cast<QWidget*>(owner);
+  if (widget != nullptr && widget->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  }
+}
 
 QtPage::QtPage(const DialogTemplate& source, DialogProc proc, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
@@ -315,6 +465,11 @@ QtPage::QtPage(const DialogTemplate& source, DialogProc proc, QWidget* owner)
   const Rect client = DialogUnitsToPixels(0, 0, source.width, source.height, units_);
   size_ = {client.Width(), client.Height()};
   setFixedSize(size_.width, size_.height);
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(PageControlFactory);
+    return true;
+  }();
+  (void)factory_installed;
   Build();
   focus_watch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if ((old != nullptr && isAncestorOf(old)) || (now != nullptr && isAncestorOf(now))) MarkDefaultButton();
@@ -422,16 +577,13 @@ void QtPage::LayOutTexts() {
 }
 
 void QtPage::NameControls() {
+  std::vector<std::string> texts;
+  texts.reserve(controls_.size());
+  for (const Control& control : controls_) texts.push_back(control.text);
   for (std::size_t i = 0; i < controls_.size(); ++i) {
-    const ControlKind kind = controls_[i].source->kind;
-    if (!TakesFocus(kind) && kind != ControlKind::Text) continue;
-    std::string name;
-    if (kind == ControlKind::Edit || kind == ControlKind::ComboBox) {
-      if (const auto label = LabelOf(template_, i)) name = AccessibleText(controls_[*label].text);
-    } else {
-      name = AccessibleText(controls_[i].text);
-    }
-    const QString shown = ToQt(name);
+    const ControlTemplate& source = *controls_[i].source;
+    if (!TakesFocus(source) && source.kind != ControlKind::Text) continue;
+    const QString shown = ToQt(AccessibleName(template_, i, texts));
     if (controls_[i].widget->accessibleName() != shown) controls_[i].widget->setAccessibleName(shown);
   }
 }
@@ -490,14 +642,19 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
       return group;
     }
     case ControlKind::Text: {
-      auto* label = new StaticText(WithoutMnemonic(text), this);
+      auto* label = new StaticText(this);
+      // Marked before it has a text: setting one tells the accessibility
+      // interface, which then keeps the kind of interface it made first.
+      if (IsLink(control)) label->setProperty(kPageLinkProperty, true);
+      label->setText(WithoutMnemonic(text));
       label->setTextFormat(Qt::PlainText);
       label->setWordWrap(true);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setFocusPolicy(Qt::NoFocus);
-      if ((control.style & kSsNotify) != 0) {
+      if (IsLink(control)) {
         label->installEventFilter(this);
         label->setCursor(Qt::PointingHandCursor);
+        label->setFocusPolicy(Qt::StrongFocus);
       }
       return label;
     }
@@ -535,7 +692,9 @@ QWidget* QtPage::MakeWidget(const ControlTemplate& control) {
     }
     case ControlKind::ComboBox: {
       auto* combo = new QComboBox(this);
+      combo->setProperty(kPageListProperty, true);
       combo->installEventFilter(this);
+      combo->view()->installEventFilter(this);
       connect(combo, &QComboBox::activated, this, [this, id](int index) {
         if (Control* found = FindCombo(id)) found->list.Select(index);
         Send({DialogEvent::Command, id, kCbnSelChange});
@@ -558,10 +717,7 @@ bool QtPage::Initialise(void* param) {
 
 INT_PTR QtPage::RunLoop() {
   setWindowModality(Qt::ApplicationModal);
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - rect().center());
-  }
+  PlaceOverOwner(*this);
   show();
   raise();
   activateWindow();
@@ -677,9 +833,21 @@ void QtPage::SetTextLimit(int id, std::size_t bytes) {
   }
 }
 
+void QtPage::KeepFocusWhileAway(bool away) {
+  // A page hidden or disabled while another window is over it gets its focus
+  // back where it was when it returns, as the system's dialogs keep theirs.
+  if (away) {
+    if (const int focused = FocusedControl(); focused != 0) focus_while_away_ = focused;
+  } else if (focus_while_away_ != 0 && isVisible() && isEnabled()) {
+    SetFocus(std::exchange(focus_while_away_, 0));
+  }
+}
+
 void QtPage::Show(int id, bool visible) {
   if (id == kDialogItself) {
+    if (!visible) KeepFocusWhileAway(true);
     setVisible(visible);
+    if (visible) KeepFocusWhileAway(false);
   } else if (Control* control = Find(id)) {
     control->widget->setVisible(visible);
     RefreshSoon();
@@ -694,7 +862,9 @@ bool QtPage::IsVisible(int id) const {
 
 void QtPage::Enable(int id, bool enabled) {
   if (id == kDialogItself) {
+    if (!enabled) KeepFocusWhileAway(true);
     setEnabled(enabled);
+    if (enabled) KeepFocusWhileAway(false);
   } else if (Control* control = Find(id)) {
     control->widget->setEnabled(enabled);
   }
@@ -728,7 +898,7 @@ int QtPage::GetCheck(int id) const {
 void QtPage::Click(int id) {
   Control* control = Find(id);
   if (control == nullptr || !IsVisible(id) || !IsEnabled(id)) return;
-  if (TakesFocus(control->source->kind)) control->widget->setFocus(Qt::MouseFocusReason);
+  if (TakesFocus(*control->source)) control->widget->setFocus(Qt::MouseFocusReason);
   if (auto* button = qobject_cast<QAbstractButton*>(control->widget)) {
     button->click();  // the way a mouse click goes, ending in Clicked
   } else if (const auto notification = ApplyClick(*this, id)) {
@@ -744,6 +914,7 @@ void QtPage::ComboReset(int id) {
   if (Control* control = FindCombo(id)) {
     control->list.Reset();
     static_cast<QComboBox*>(control->widget)->clear();
+    static_cast<QComboBox*>(control->widget)->view()->setMinimumWidth(0);
   }
 }
 
@@ -753,6 +924,12 @@ int QtPage::ComboAdd(int id, std::string_view text) {
   const int index = control->list.Add(text);
   auto* combo = static_cast<QComboBox*>(control->widget);
   combo->insertItem(index, ToQt(text));
+  // The dropped list, below its box and as wide as the box at least, shows its
+  // widest entry whole.
+  QAbstractItemView* view = combo->view();
+  const int needed = view->fontMetrics().horizontalAdvance(ToQt(text)) + 2 * view->frameWidth() +
+                     view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) + kListEntryMargin;
+  if (needed > view->minimumWidth()) view->setMinimumWidth(needed);
   combo->setCurrentIndex(control->list.Selection());
   return index;
 }
@@ -915,6 +1092,20 @@ void QtPage::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
+  // Where the window system leaves the keys with the page while its list is
+  // dropped open (a Wayland compositor that gives the list no keyboard grab),
+  // Enter and Escape close the list, as they do when the list has the keys.
+  const bool closes_list = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return ||
+                           event->key() == Qt::Key_Enter;
+  if (auto* combo = qobject_cast<QComboBox*>(focusWidget()); closes_list && combo != nullptr && combo->view()->isVisible()) {
+    const int id = FocusedControl();
+    const auto change = event->key() == Qt::Key_Escape
+                            ? std::nullopt
+                            : TakeHighlightedEntry(*this, id, combo->view()->currentIndex().row());
+    combo->hidePopup();
+    if (change) Send(*change);
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Escape:
       Send(EscapeMessage());
@@ -922,6 +1113,13 @@ void QtPage::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       if (const auto command = EnterMessage(*this)) Send(*command);
+      return;
+    case Qt::Key_Space:
+      if (const auto command = SpaceMessage(*this)) {
+        Send(*command);
+        return;
+      }
+      QWidget::keyPressEvent(event);
       return;
     default:
       QWidget::keyPressEvent(event);
@@ -943,6 +1141,41 @@ void QtPage::closeEvent(QCloseEvent* event) {
 }
 
 bool QtPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    const bool alt_letter = (key->modifiers() & Qt::AltModifier) != 0 && !key->text().isEmpty();
+    for (Control& control : controls_) {
+      auto* combo = qobject_cast<QComboBox*>(control.widget);
+      if ((!tab && !alt_letter) || combo == nullptr || combo->view() != watched) continue;
+      if (alt_letter) {
+        // Alt and a letter in an open list close it, keeping its entry, and
+        // reach their control as they do from anywhere else on the page.
+        const QString lower = key->text().toLower();
+        const auto change = TakeHighlightedEntry(*this, control.source->id, combo->view()->currentIndex().row());
+        combo->hidePopup();
+        if (change) Send(*change);
+        const int target = MnemonicControl(*this, lower.isEmpty() ? 0 : static_cast<char32_t>(lower.toUcs4().value(0)));
+        if (target != 0) {
+          const ControlKind kind = FindControl(template_, target)->kind;
+          if (kind == ControlKind::Edit || kind == ControlKind::ComboBox) {
+            SetFocus(target);
+          } else {
+            Click(target);
+          }
+        }
+        return true;
+      }
+      // Tab in an open list keeps the entry it highlights, closes it and moves on.
+      const bool forward = key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier) == 0;
+      const int id = control.source->id;
+      const auto change = TakeHighlightedEntry(*this, id, combo->view()->currentIndex().row());
+      combo->hidePopup();
+      if (change) Send(*change);
+      if (FocusedControl() == id || focusWidget() == nullptr) focusNextPrevChild(forward);
+      return true;
+    }
+  }
   for (std::size_t i = 0; i < controls_.size(); ++i) {
     const Control& control = controls_[i];
     if (control.widget != watched) continue;

@@ -111,6 +111,9 @@ class QtPage : public QWidget, public Dialog {
   Control* Find(int id);
   Control* FindCombo(int id);
   const Control* FindCombo(int id) const;
+  // Remembers the focused control when the page goes away (hidden or
+  // disabled), and gives it back when the page returns.
+  void KeepFocusWhileAway(bool away);
   // The next control after `index` in template order that takes the focus.
   QWidget* NextFocusable(std::size_t index) const;
 
@@ -127,6 +130,7 @@ class QtPage : public QWidget, public Dialog {
   QPainter* painter_ = nullptr;
   int painting_ = 0;
   int sending_ = 0;
+  int focus_while_away_ = 0;
   bool refresh_pending_ = false;
   bool ended_ = false;
   INT_PTR result_ = 0;
@@ -134,5 +138,17 @@ class QtPage : public QWidget, public Dialog {
 
 // The page behind a Dialog of the Qt backend, or null.
 [[nodiscard]] QtPage* AsQtPage(Dialog* dialog);
+// The window of any Dialog of the Qt backends (a page or the main window) that
+// a window it owns stands over as its transient; null for none, and for an
+// owner that is minimised.
+[[nodiscard]] QWidget* OwnerWidget(Dialog* owner);
+// Centres a window over its owner (its parent widget), inside the owner's
+// screen; over the screen when it has none or the owner is minimised.
+// Where the window system places windows itself (Wayland) the owner, set as
+// the window's transient parent, tells it where.
+void PlaceOverOwner(QWidget& window);
+// A window of an owner kept on top is kept on top too, as owned windows are;
+// before the window is shown.
+void KeepAboveWhereOwnerIs(QWidget& window, Dialog* owner);
 
 }  // namespace platform

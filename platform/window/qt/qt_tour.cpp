@@ -136,6 +136,12 @@ class QtTour::Player : public QObject {
     const QString file = QStringLiteral("%1-%2%3.png")
                              .arg(pictures_, 2, 10, QLatin1Char('0'))
                              .arg(ToQt(PageName(key)), later ? QStringLiteral("-now") : QString());
+    // The picture shows the focus mark where the focus is, as a keyboard user
+    // sees the page: the page is the active window first.
+    if (!page.isActiveWindow()) {
+      page.activateWindow();
+      QCoreApplication::processEvents();
+    }
     page.grab().save(QDir(folder_).filePath(file), "PNG");
     QString title = page.windowTitle();
     if (auto* box = qobject_cast<QMessageBox*>(&page)) title += QStringLiteral(": ") + box->text();

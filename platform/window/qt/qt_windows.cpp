@@ -33,7 +33,21 @@ namespace {
 constexpr int kReplyMilliseconds = 3000;
 // How long a running copy waits for a request that connected, its window frozen meanwhile.
 constexpr int kRequestMilliseconds = 500;
-constexpr char kRaiseRequest[] = "raise\n";
+constexpr char kRaiseRequest[] = "raise";
+// The activation token a Wayland session hands a program it starts
+// (xdg-activation): the second start passes its own on, so that the
+// compositor lets the running copy take the front.
+constexpr char kActivationTokenVariable[] = "XDG_ACTIVATION_TOKEN";
+constexpr std::size_t kTokenLimit = 200;
+
+// A token is passed on only when it looks like one: printable, no blanks.
+bool PlainToken(std::string_view token) {
+  if (token.empty() || token.size() > kTokenLimit) return false;
+  for (const char c : token) {
+    if (c <= ' ' || c > '~') return false;
+  }
+  return true;
+}
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -226,7 +240,16 @@ struct QtWindowBackend::State {
   void Answer() {
     LocalSocket client(::accept4(static_cast<int>(listener->socket()), nullptr, nullptr, SOCK_CLOEXEC));
     if (client.get() < 0 || !SameUser(client.get())) return;
-    if (client.ReadLine(64, kRequestMilliseconds) == kRaiseRequest) (void)client.WriteAll(Raise().toStdString() + '\n');
+    std::string request = client.ReadLine(kTokenLimit + 16, kRequestMilliseconds);
+    if (request.empty() || request.back() != '\n') return;
+    request.pop_back();
+    const std::string_view line(request);
+    const std::string_view verb = line.substr(0, line.find(' '));
+    if (verb != kRaiseRequest) return;
+    const std::string_view token = verb.size() < line.size() ? line.substr(verb.size() + 1) : std::string_view();
+    // Qt's Wayland window activates with the token found here, and takes it away.
+    if (PlainToken(token)) qputenv(kActivationTokenVariable, QByteArray(token.data(), static_cast<qsizetype>(token.size())));
+    (void)client.WriteAll(Raise().toStdString() + '\n');
   }
 
   // The last active popup: the topmost modal window, else the main window.
@@ -309,7 +332,11 @@ bool QtWindowBackend::RaiseRunningCopy(std::string_view class_name, std::string_
   if (path.empty()) return false;
   LocalSocket socket;
   if (!socket.Connect(path) || !SameUser(socket.get())) return false;
-  (void)socket.WriteAll(kRaiseRequest);
+  std::string request = kRaiseRequest;
+  if (const char* token = std::getenv(kActivationTokenVariable); token != nullptr && PlainToken(token)) {
+    request += std::string(" ") + token;
+  }
+  (void)socket.WriteAll(request + '\n');
   std::string raised = socket.ReadLine(256, kReplyMilliseconds);
   while (!raised.empty() && (raised.back() == '\n' || raised.back() == '\r')) raised.pop_back();
   std::fprintf(stderr, "another copy of this program is running; it was asked to bring %s to the front\n",

@@ -3,7 +3,10 @@
 // per-user local socket named from the window class and title. A second start
 // connects to it and asks the running copy to bring its topmost modal window
 // (a page or a message box) to the front and restore it; the running copy
-// answers from whatever modal loop is running. This header names no Qt type.
+// answers from whatever modal loop is running. On Wayland a window takes the
+// front only with the compositor's leave: a second start passes on the
+// activation token its session gave it (XDG_ACTIVATION_TOKEN), with which the
+// running copy asks the compositor (xdg-activation). This header names no Qt type.
 #pragma once
 
 #include <memory>

@@ -242,7 +242,7 @@ TEST_F(DriverTest, AStepThatCannotBeShownEndsTheRunWithTheErrorMessage) {
   EXPECT_EQ(Run(Wizard(2)), -1);
   EXPECT_EQ(PagesShown(), std::vector<int>{kStepPages[0]});
   ASSERT_EQ(player_.MessageBoxes().size(), 1u);
-  EXPECT_EQ(player_.MessageBoxes()[0].text, "An error occurred while displaying an Vexa dialog box.");
+  EXPECT_EQ(player_.MessageBoxes()[0].text, "An error occurred while displaying a Vexa dialog box.");
   EXPECT_EQ(player_.MessageBoxes()[0].caption, "Error");
   EXPECT_EQ(ProgramValue("program exit code"), "-1 ;unknown exit code");
   EXPECT_EQ(ProgramValue("register count"), "0");

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 
 #include "libs/questionnaire/survey_page.h"
+#include "platform/dialog/dialog_rules.h"
 #include "platform/dialog/scripted_player.h"
 #include "platform/library/library.h"
 #include "platform/profile/private_profile.h"
@@ -68,6 +71,37 @@ class QuestionnaireTest : public testing::Test {
   VexaDoSurveyV2Proc do_survey_v2_ = nullptr;
 };
 
+// A screen reader tells every field of the page from every other by its
+// labels, and Alt reaches each label's row or column by a letter of its own.
+TEST_F(QuestionnaireTest, EveryFieldHasANameOfItsOwnAndEveryLabelALetter) {
+  std::vector<std::string> names;
+  std::vector<char32_t> letters;
+  player_.OnPage(kSurveyPage)
+      .Inspect([&](platform::Dialog& page) {
+        const platform::DialogTemplate& source = page.Template();
+        std::vector<std::string> texts;
+        for (const auto& control : source.controls) {
+          texts.push_back(control.id == platform::kNoId ? control.text : page.GetText(control.id, 1024));
+        }
+        for (std::size_t i = 0; i < source.controls.size(); ++i) {
+          const auto& control = source.controls[i];
+          if (control.kind == platform::ControlKind::Edit || control.kind == platform::ControlKind::ComboBox) {
+            names.push_back(platform::AccessibleName(source, i, texts));
+          }
+          if (const auto letter = platform::MnemonicOf(control.text)) letters.push_back(*letter);
+        }
+      })
+      .Click(kNext);
+  EXPECT_EQ(RunV2(), kNext);
+  ASSERT_EQ(names.size(), 11u);
+  EXPECT_EQ(names[0], "How did you first hear about Planner?");
+  EXPECT_EQ(names[1], "Child 1, Gender");
+  EXPECT_EQ(names[10], "Child 5, Date of birth (MM/DD/YYYY)");
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
+  EXPECT_EQ(std::set<char32_t>(letters.begin(), letters.end()).size(), letters.size());
+  EXPECT_EQ(letters.size(), 11u) << "the question, two headings, five rows and three buttons";
+}
+
 TEST_F(QuestionnaireTest, AnswersReachTheSectionTheStampFileAndThePrintedForm) {
   player_.OnPage(kSurveyPage)
       .Choose(kHeardFrom, "Web site")
@@ -81,7 +115,7 @@ TEST_F(QuestionnaireTest, AnswersReachTheSectionTheStampFileAndThePrintedForm) {
 
   const platform::PageRecord& page = player_.Pages().back();
   EXPECT_EQ(page.at_start.title, "Registration for Planner");
-  EXPECT_EQ(page.at_start[9102].text, "How did you first hear about Planner?");
+  EXPECT_EQ(page.at_start[9102].text, "&How did you first hear about Planner?");
   EXPECT_EQ(Answer("HOWHEARD"), "Web site");
   EXPECT_EQ(Answer("KIDGEN1"), "F");
   EXPECT_EQ(Answer("KIDBDAY1"), "03/05/2012");

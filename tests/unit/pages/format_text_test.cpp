@@ -50,6 +50,11 @@ TEST(FormatMessageText, TemplateLanguage) {
       {"%1!d!", {"x"}, std::nullopt},
       {"%1!s", {"x"}, std::nullopt},
       {"bytes \xC3\xA9 kept", {}, "bytes \xC3\xA9 kept"},
+      // A name that ends the sentence with its own full stop gets no second one.
+      {"products from %1.", {"Example Ltd."}, "products from Example Ltd."},
+      {"%1, a brand of %2.", {"Example Inc.", "Home Co."}, "Example Inc., a brand of Home Co."},
+      {"%1...", {"Ltd."}, "Ltd...."},
+      {"%1. Next", {"Ltd"}, "Ltd. Next"},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -274,7 +274,7 @@ TEST_F(ClosingPageTest, TheFinalOfferPageClosesItselfOrOnFinish) {
     EXPECT_EQ(pages::ShowFinalOfferPage(nullptr, &context_), row.result);
     const platform::PageRecord& page = player_.Pages().back();
     EXPECT_EQ(page.at_start.timers, (std::map<int, unsigned>{{pages::kFinalOfferTimer, 40500u}}));
-    EXPECT_EQ(page.at_start.title, "") << "the title is not formatted";
+    EXPECT_EQ(page.at_start.title, "Registration for Planner") << "titled like every page";
   }
   EXPECT_EQ(pages::ShowFinalOfferPage(nullptr, nullptr), PageResult::Failed);
   EXPECT_TRUE(player_.Problems().empty());

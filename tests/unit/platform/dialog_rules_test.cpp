@@ -178,4 +178,71 @@ TEST(AccessibleText, DropsMarksAndTheColon) {
   for (const auto& [text, name] : cases) EXPECT_EQ(platform::AccessibleText(text), name) << text;
 }
 
+// What a screen reader calls each field: by where its labels stand (a row's
+// static to its left, a column's heading above), else by the label before it
+// in template order, else by its kind and id; never by what a list shows.
+TEST(AccessibleName, FieldsByTheirLabelsWhereverTheyStand) {
+  using platform::ControlKind;
+  constexpr unsigned kList = platform::kCbsDropDownList;
+  constexpr platform::ControlTemplate controls[] = {
+      {-1, ControlKind::Text, "&Country:", 10, 8, 60, 8},        // 0
+      {20, ControlKind::ComboBox, "France", 10, 18, 100, 60, kList},  // 1: the heading of its column
+      {-1, ControlKind::Text, "Gender", 80, 40, 40, 8},          // 2: heads a column
+      {-1, ControlKind::Text, "Born", 130, 40, 40, 8},           // 3: heads a column
+      {-1, ControlKind::Text, "Child &1:", 10, 52, 60, 8},       // 4
+      {21, ControlKind::ComboBox, "", 80, 50, 40, 60, kList},    // 5: row and column
+      {22, ControlKind::Edit, "", 130, 50, 40, 12},              // 6: row and column, a list between
+      {23, ControlKind::ComboBox, "", 80, 66, 40, 60, kList},    // 7: a column without a row
+      {24, ControlKind::GroupBox, "Policy", 5, 80, 190, 40},     // 8
+      {25, ControlKind::Edit, "", 40, 92, 100, 20},              // 9: only the group box before it
+      {26, ControlKind::Edit, "", 150, 124, 40, 12},             // 10: nothing near
+      {27, ControlKind::AutoCheckBox, "&Tick", 10, 124, 60, 10}, // 11: its own text
+      {28, ControlKind::Text, "a link", 10, 140, 60, 8, platform::kSsNotify},  // 12: its own text
+      {-1, ControlKind::GroupBox, "&Others", 100, 120, 95, 30},                   // 13
+      {29, ControlKind::AutoCheckBox, "Tic&k", 110, 134, 60, 10},              // 14: reads as 11 does
+  };
+  const platform::DialogTemplate dialog{9101, 200, 160, "Names", 8, "MS Sans Serif", controls};
+  std::vector<std::string> texts;
+  for (const auto& control : controls) texts.emplace_back(control.text);
+  const std::pair<std::size_t, const char*> cases[] = {
+      {1, "Country"}, {5, "Child 1, Gender"}, {6, "Child 1, Born"}, {7, "Gender"},
+      {9, "Policy"},  {10, "field 26"},       {11, "Tick"},          {12, "a link"},
+      {14, "Others, Tick"},
+  };
+  for (const auto& [index, name] : cases) EXPECT_EQ(platform::AccessibleName(dialog, index, texts), name) << index;
+  // Names follow the texts the page shows now.
+  texts[0] = "Pays:";
+  EXPECT_EQ(platform::AccessibleName(dialog, 1, texts), "Pays");
+}
+
+TEST(MnemonicOf, TheLetterAfterTheMark) {
+  const std::pair<const char*, std::optional<char32_t>> cases[] = {
+      {"&Next >", U'n'}, {"Mai&l", U'l'},        {"Tom && &Jerry", U'j'}, {"1&2 years", U'2'},
+      {"no mark", {}},   {"trailing &", {}},      {"&&", {}},              {"\xC3\xA9&\xC3\x89t\xC3\xA9", U'\u00C9'},
+  };
+  for (const auto& [text, letter] : cases) EXPECT_EQ(platform::MnemonicOf(text), letter) << text;
+}
+
+// A window stands centred over its owner and inside the screen.
+TEST(CentredPlace, OverTheOwnerInsideTheScreen) {
+  const platform::Rect screen{0, 0, 1024, 768};
+  struct Case {
+    platform::Rect owner;
+    platform::Size size;
+    platform::Rect expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1024, 768}, {400, 300}, {312, 234, 712, 534}},
+      {{100, 100, 300, 200}, {100, 50}, {150, 125, 250, 175}},
+      {{900, 700, 1100, 800}, {400, 300}, {624, 468, 1024, 768}},  // pulled back onto the screen
+      {{-300, -200, -100, -100}, {100, 50}, {0, 0, 100, 50}},
+      {{0, 0, 1024, 768}, {1200, 900}, {0, 0, 1200, 900}},        // larger than the screen: its corner shows
+  };
+  for (const Case& c : cases) {
+    const platform::Rect place = platform::CentredPlace(c.owner, c.size, screen);
+    EXPECT_EQ(std::tie(place.left, place.top, place.right, place.bottom),
+              std::tie(c.expected.left, c.expected.top, c.expected.right, c.expected.bottom));
+  }
+}
+
 }  // namespace

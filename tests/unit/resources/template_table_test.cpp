@@ -5,6 +5,7 @@
 // read it through the platform's lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dialog/dialog_rules.h"
 #include "platform/dialog/resource_module.h"
 #include "platform/strings/load_string.h"
 #include "resources/control_ids.h"
@@ -116,7 +118,7 @@ constexpr const char* kReward1 =
     "Now that you've registered, you're entitled to some great reward. Here are the instructions for getting "
     "that great reward.";
 constexpr const char* kReward2 =
-    "Here is some additional verbage on how great the reward is, or on how to get the reward if something "
+    "Here is some additional verbiage on how great the reward is, or on how to get the reward if something "
     "messed up with the instructions above.";
 constexpr const char* kDeselect =
     "If you do NOT wish to receive this information, please let us know by deselecting the appropriate check "
@@ -188,7 +190,7 @@ constexpr Expected kExpected[] = {
     VEXA_FRAME(667),
     {667, kNone, GroupBox, "Thank You", 107, 7, 266, 69},
     {667, 485, Text,
-     "You can still enjoy %1, however to maximize your product experience, you will need to have a  parent or "
+     "You can still enjoy %1, however to maximize your product experience, you will need to have a parent or "
      "guardian complete this for you. They can do so anytime by simply launching Complete Registration from the "
      "Start Menu.",
      114, 23, 252, 42},
@@ -291,7 +293,7 @@ constexpr Expected kExpected[] = {
     {112, 257, Icon, "", kFree, kFree, kFree, kFree, 0, 0, 202},
     {112, 445, GroupBox, "Via Modem", kFree, kFree, kFree, kFree},
     {112, 446, Text,
-     "Your information will be sent toll-free via modem . Choose this option if you have a modem but do not have "
+     "Your information will be sent toll-free via modem. Choose this option if you have a modem but do not have "
      "Internet access.",
      kFree, kFree, kFree, kFree},
     {112, 556, GroupBox, "Via Fax or Mail", kFree, kFree, kFree, kFree},
@@ -314,7 +316,7 @@ constexpr Expected kExpected[] = {
     {115, 420, Text, "Internet Transmission Error.", kFree, kFree, kFree, kFree},
     {115, kNone, Text, "Due to technical difficulties, your registration did not go through.", kFree, kFree, kFree, kFree},
     {115, kNone, Text,
-     "Please make sure you are connnected to the Internet and then click the \"Retry\" button to try transmitting "
+     "Please make sure you are connected to the Internet and then click the \"Retry\" button to try transmitting "
      "again.",
      kFree, kFree, kFree, kFree},
     VEXA_PROBLEM_BUTTONS(104, "< &Back"),
@@ -366,7 +368,7 @@ constexpr Expected kExpected[] = {
     {659, kNone, Text, "If you do not have an email address, please check the box below.", kFree, kFree, kFree, kFree},
     {659, 470, AutoCheckBox, "&I don't have an email address.", kFree, kFree, kFree, kFree},
     {659, 1, DefaultPushButton, "&OK", kFree, kFree, kFree, kFree},
-    {668, kNone, Text, "Please enter the name's as characters.", kFree, kFree, kFree, kFree},
+    {668, kNone, Text, "Please enter the names as characters.", kFree, kFree, kFree, kFree},
     {668, 3, DefaultPushButton, "OK", kFree, kFree, kFree, kFree},
     {120, kNone, Text, "Internet transmission cannot be completed.", kFree, kFree, kFree, kFree},
     {120, kNone, Text, "This program relies on services that are not present on your system.", kFree, kFree, kFree, kFree},
@@ -399,7 +401,7 @@ constexpr ExpectedDialog kExpectedDialogs[] = {
     {666, 380, 239, kRegistration},
     {106, 380, 239, kRegistration},
     {672, 380, 239, kRegistration},
-    {673, 380, 282, ""},
+    {673, 380, 282, "Registration for %1"},
     {662, 380, 239, kRegistration},
     {111, 380, 239, kRegistration},
     {112, 380, 239, kRegistration},
@@ -517,7 +519,12 @@ TEST(DialogTemplates, FormVariantsListTheirFieldsInTabOrder) {
     std::set<std::string> labels;
     for (const ControlTemplate& control : dialog.controls) {
       if ((control.style & platform::kWsTabStop) != 0) tab_order.push_back(control.id);
-      if (control.kind == ControlKind::Text) labels.insert(control.text);
+      // Each label carries its Alt letter; the text is otherwise as described.
+      if (control.kind == ControlKind::Text) {
+        std::string text = control.text;
+        text.erase(std::find(text.begin(), text.end(), '&'));
+        labels.insert(text);
+      }
     }
     EXPECT_EQ(tab_order, variant.tab_order);
     for (const char* label : common) EXPECT_EQ(labels.count(label), 1u) << label;
@@ -537,9 +544,31 @@ TEST(DialogTemplates, FormVariantsListTheirFieldsInTabOrder) {
     EXPECT_NE(location->style & platform::kEsReadOnly, 0u);
     EXPECT_EQ(platform::FindControl(dialog, 464)->kind, ControlKind::ComboBox);
     const ControlTemplate* later = platform::FindControl(dialog, 2);
-    EXPECT_STREQ(later->text, "Register &Later");
+    EXPECT_STREQ(later->text, "&Register Later");
     EXPECT_STREQ(platform::FindControl(dialog, 1)->text, "&Next >");
     EXPECT_STREQ(platform::FindControl(dialog, 888)->text, "< &Back");
+  }
+}
+
+// Alt and a letter reach one control of a page: every label of a field has a
+// letter, and no two controls of a page share one.
+TEST(DialogTemplates, EveryFieldLabelHasAnAltLetterOfItsOwn) {
+  for (const platform::DialogTemplate& dialog : resources::ProgramResources().templates) {
+    SCOPED_TRACE(dialog.id);
+    std::map<char32_t, std::string> letters;
+    for (std::size_t i = 0; i < dialog.controls.size(); ++i) {
+      const ControlTemplate& control = dialog.controls[i];
+      if (control.kind == ControlKind::Edit || control.kind == ControlKind::ComboBox) {
+        const auto label = platform::LabelOf(dialog, i);
+        if (label && dialog.controls[*label].kind == ControlKind::Text) {
+          EXPECT_TRUE(platform::MnemonicOf(dialog.controls[*label].text)) << dialog.controls[*label].text;
+        }
+      }
+      const auto letter = platform::MnemonicOf(control.text);
+      if (!letter || (control.kind == ControlKind::Text && (control.style & platform::kSsNoPrefix) != 0)) continue;
+      const auto [found, fresh] = letters.emplace(*letter, control.text);
+      EXPECT_TRUE(fresh) << "\"" << control.text << "\" and \"" << found->second << "\"";
+    }
   }
 }
 
