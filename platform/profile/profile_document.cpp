@@ -252,7 +252,7 @@ void ProfileDocument::Index() const {
     while (first < end && IsProfileBlank(data[first])) ++first;
     if (first < end) {
       if (data[first] == '[') {
-        headers_.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(entries_.size())});
+        AddHeader(begin);
         in_section = true;
       } else if (in_section && data[first] != ';' && std::memchr(data + first, '=', end - first) != nullptr) {
         entries_.push_back(static_cast<std::uint32_t>(begin));
@@ -272,11 +272,20 @@ void ProfileDocument::FullyIndex() const {
 }
 
 std::string_view ProfileDocument::HeaderName(std::size_t header) const {
+  const Header& found = headers_[header];
+  return std::string_view(text_).substr(found.line + found.name_offset, found.name_size);
+}
+
+void ProfileDocument::AddHeader(std::size_t line) const {
   const std::string_view text(text_);
-  const std::size_t open = SkipBlanks(text, headers_[header].line, text.size());
+  const std::size_t open = SkipBlanks(text, line, text.size());
   const std::size_t end = LineContentEnd(open);
   const std::size_t close = text.substr(0, end).find(']', open + 1);
-  return NameIn(text.substr(open + 1, (close == std::string_view::npos ? end : close) - open - 1));
+  const std::string_view name =
+      NameIn(text.substr(open + 1, (close == std::string_view::npos ? end : close) - open - 1));
+  headers_.push_back({static_cast<std::uint32_t>(line), static_cast<std::uint32_t>(entries_.size()),
+                      static_cast<std::uint32_t>(name.data() - text.data() - line),
+                      static_cast<std::uint32_t>(name.size())});
 }
 
 std::string_view ProfileDocument::EntryName(std::size_t entry) const {
@@ -379,7 +388,11 @@ void ProfileDocument::Shift(std::size_t after, std::ptrdiff_t delta) {
 // Puts `line` and a line end at `at`, or after the last line, which gets an end of
 // its own first; `at` becomes where the line starts. The index is left as it was.
 bool ProfileDocument::InsertLine(std::size_t& at, std::string line, std::size_t& added) {
-  const bool end_last_line = at == text_.size() && !text_.empty() && !IsLineBreak(text_.back());
+  // In a UTF-16LE file the mark alone counts as a first line, which Windows ends
+  // before it writes anything after it.
+  const bool mark_alone = text_.empty() && encoding_ == Encoding::Utf16Le && odd_byte_.empty();
+  const bool end_last_line =
+      at == text_.size() && (mark_alone || (!text_.empty() && !IsLineBreak(text_.back())));
   line += line_end_;
   const std::size_t growth = line.size() + (end_last_line ? line_end_.size() : 0);
   if (text_.size() + growth > kMaxIndexedProfileBytes) return false;
@@ -466,7 +479,7 @@ bool ProfileDocument::AppendSection(const std::string& header_line, std::string 
     return true;
   }
   const std::size_t header = headers_.size();
-  headers_.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(entries_.size())});
+  AddHeader(at);
   entries_.push_back(static_cast<std::uint32_t>(at + header_line.size() + line_end_.size()));
   if (!AddSlot(header_slots_, header, static_cast<std::uint32_t>(header), HeaderName(header),
                [&](std::size_t other) { return HeaderName(other); })) {

@@ -62,6 +62,9 @@ class ProfileDocument {
   struct Header {
     std::uint32_t line = 0;
     std::uint32_t first_entry = 0;  // its entries are entries_[first_entry, next header's)
+    // Where its name lies from the line's start: every lookup compares it.
+    std::uint32_t name_offset = 0;
+    std::uint32_t name_size = 0;
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -70,6 +73,7 @@ class ProfileDocument {
   [[nodiscard]] std::size_t LineContentEnd(std::size_t begin) const;
   [[nodiscard]] std::size_t NextLine(std::size_t begin) const;
   [[nodiscard]] std::string_view HeaderName(std::size_t header) const;
+  void AddHeader(std::size_t line) const;
   [[nodiscard]] std::string_view EntryName(std::size_t entry) const;
   [[nodiscard]] std::size_t EntryValueBegin(std::size_t entry, std::size_t& length) const;
   [[nodiscard]] std::size_t EntriesEnd(std::size_t header) const;

@@ -39,20 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // found must give exactly what was written.
   if (value && *value != "fuzz value") std::abort();
 
-  // More keys in the same section and one in a new section, each checked the same way.
+  // More keys in the same section and one in a new section, checked together
+  // against the document read again.
   const std::string_view other_keys[] = {bytes.substr(std::min<std::size_t>(size, 16), 4), "k2", "k3"};
-  for (const std::string_view other : other_keys) {
-    edited.SetValue(section, other, "v");
-    const platform::ProfileDocument again = platform::ProfileDocument::Parse(edited.Serialize());
-    if (edited.Value(section, other) != again.Value(section, other) ||
-        edited.KeyNames(section) != again.KeyNames(section)) {
-      std::abort();
-    }
-  }
+  for (const std::string_view other : other_keys) edited.SetValue(section, other, "v");
   edited.SetValue("fuzz section", key, "v");
-  const platform::ProfileDocument appended = platform::ProfileDocument::Parse(edited.Serialize());
-  if (edited.SectionNames() != appended.SectionNames() ||
-      edited.Value("fuzz section", key) != appended.Value("fuzz section", key)) {
+  const platform::ProfileDocument again = platform::ProfileDocument::Parse(edited.Serialize());
+  for (const std::string_view other : other_keys) {
+    if (edited.Value(section, other) != again.Value(section, other)) std::abort();
+  }
+  if (edited.KeyNames(section) != again.KeyNames(section) || edited.SectionNames() != again.SectionNames() ||
+      edited.Value("fuzz section", key) != again.Value("fuzz section", key)) {
     std::abort();
   }
 

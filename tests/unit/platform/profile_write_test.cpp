@@ -115,6 +115,9 @@ TEST_F(ProfileWrite, KeepsEverythingItDoesNotChange) {
        "\xEF\xBB\xBF[s]\r\na=1\r\n[s]\r\na=2\r\n"},
       {"utf16le_stays_utf16le", "\xFF\xFE" + Utf16Le("[s]\r\na=1\r\n"), "s", "b", "Caf\xC3\xA9",
        "\xFF\xFE" + Utf16Le("[s]\r\na=1\r\nb=Caf\xE9\r\n")},
+      // The mark counts as a first line, ended before the section as Windows does.
+      {"utf16le_mark_alone_is_ended_before_the_first_section", "\xFF\xFE", "s", "k", "v",
+       "\xFF\xFE" + Utf16Le("\r\n[s]\r\nk=v\r\n")},
       {"same_value_leaves_file_alone", "[s]\na = 1   \n", "s", "a", "1", "[s]\na = 1   \n"},
       {"lines_before_first_section", "junk without equals\nk=v\n[s]\n", "s", "k", "w",
        "junk without equals\nk=v\n[s]\nk=w\n"},
