@@ -88,6 +88,21 @@ DibLayout DescribeDib(const DibBlock& dib) {
   return layout;
 }
 
+std::size_t DeclaredDibFileSize(std::span<const std::uint8_t> header) {
+  if (header.size() < kFileHeaderSize || header[0] != 'B' || header[1] != 'M') return 0;
+  const std::uint32_t file_size = U32(header.data() + 2);
+  // The body must at least hold the header's own size field.
+  return file_size < kFileHeaderSize + 4 ? 0 : file_size;
+}
+
+DibBlock ParseDibFile(std::span<const std::uint8_t> file) {
+  const std::size_t file_size = DeclaredDibFileSize(file);
+  if (file_size == 0 || file.size() < file_size) return {};
+  DibBlock body(file.begin() + kFileHeaderSize, file.begin() + static_cast<std::ptrdiff_t>(file_size));
+  if (!DescribeDib(body).valid) return {};
+  return body;
+}
+
 DibBlock ReadDibFile(const char* path) {
   // Only a regular file: opening a pipe named by a settings file would block the page.
   const long long real_size = platform::RegularFileSize(path);
@@ -96,21 +111,17 @@ DibBlock ReadDibFile(const char* path) {
   if (file.get() == nullptr) return {};
   std::uint8_t header[kFileHeaderSize];
   if (std::fread(header, 1, sizeof header, file.get()) != sizeof header) return {};
-  if (header[0] != 'B' || header[1] != 'M') return {};
-  const std::uint32_t file_size = U32(header + 2);
-  // The body must at least hold the header's own size field.
-  if (file_size < kFileHeaderSize + 4) return {};
-  const std::size_t body_size = file_size - kFileHeaderSize;
+  const std::size_t file_size = DeclaredDibFileSize(header);
   // A declared size beyond the file's end would fail on reading; find out before allocating.
-  if (static_cast<std::uint64_t>(real_size) < file_size) return {};
-  DibBlock body(body_size);
-  for (std::size_t done = 0; done < body_size;) {
-    const std::size_t piece = std::min(kReadPiece, body_size - done);
-    if (std::fread(body.data() + done, 1, piece, file.get()) != piece) return {};
+  if (file_size == 0 || static_cast<std::uint64_t>(real_size) < file_size) return {};
+  std::vector<std::uint8_t> bytes(file_size);
+  std::copy(std::begin(header), std::end(header), bytes.begin());
+  for (std::size_t done = kFileHeaderSize; done < file_size;) {
+    const std::size_t piece = std::min(kReadPiece, file_size - done);
+    if (std::fread(bytes.data() + done, 1, piece, file.get()) != piece) return {};
     done += piece;
   }
-  if (!DescribeDib(body).valid) return {};
-  return body;
+  return ParseDibFile(bytes);
 }
 
 DibPalette CreateDibPalette(const DibBlock& dib) {

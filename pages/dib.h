@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/dialog/image.h"
@@ -35,8 +36,17 @@ struct DibLayout {
 
 [[nodiscard]] DibLayout DescribeDib(const DibBlock& dib);
 
-// Reads the body of a "BM" file; empty on any failure (unreadable file, short
-// read, declared size too small, unacceptable header, colour table past the end).
+// The size a "BM" file's 14-byte header declares for the whole file; 0 when
+// `header` is no such header or declares too little to hold a body.
+[[nodiscard]] std::size_t DeclaredDibFileSize(std::span<const std::uint8_t> header);
+
+// The body of the "BM" file whose bytes (from its first on) are `file`; bytes
+// past its declared size are ignored. Empty when the bytes are fewer than
+// declared, or on an unacceptable header or a colour table past the end.
+[[nodiscard]] DibBlock ParseDibFile(std::span<const std::uint8_t> file);
+
+// Reads a "BM" file (a regular file only) and parses it as ParseDibFile does;
+// empty when it cannot be read.
 [[nodiscard]] DibBlock ReadDibFile(const char* path);
 
 // One entry per colour-table entry; empty for a bitmap without a table.

@@ -76,17 +76,26 @@ void PaintSideBitmap(platform::Dialog& page, int panel, const SideBitmap& record
   if (record.fill_background != 0) page.FillRect(panel, client, record.background);
   const DibLayout layout = DescribeDib(record.bitmap);
   if (!layout.drawable) return;
-  const int x = AlignedPosition(record.horizontal.c_str(), "CENTERED", "RIGHT", client.left, client.right,
-                                layout.width);
-  const int y = AlignedPosition(record.vertical.c_str(), "CENTERED", "BOTTOM", client.top, client.bottom,
-                                layout.height);
+  const PanelPlacement placed = PlaceInPanel(layout, size, record.horizontal.c_str(), record.vertical.c_str());
+  if (placed.part.Width() <= 0 || placed.part.Height() <= 0) return;
+  page.DrawImage(panel, placed.x + placed.part.left, placed.y + placed.part.top,
+                 DibToImage(record.bitmap, layout, placed.part));
+}
+
+PanelPlacement PlaceInPanel(const DibLayout& layout, platform::Size panel, const char* horizontal,
+                            const char* vertical) {
+  PanelPlacement placed;
+  if (!layout.drawable) return placed;
+  const platform::Rect client{0, 0, panel.width, panel.height};
+  placed.x = AlignedPosition(horizontal, "CENTERED", "RIGHT", client.left, client.right, layout.width);
+  placed.y = AlignedPosition(vertical, "CENTERED", "BOTTOM", client.top, client.bottom, layout.height);
   // Only the part inside the panel, and only rows the file holds, are turned into pixels.
   const RowBand rows = PresentRows(layout);
-  const platform::Rect part{std::max(0, client.left - x), std::max(rows.first, client.top - y),
-                            std::min(layout.width, client.right - x),
-                            std::min(rows.first + rows.count, client.bottom - y)};
-  if (part.Width() <= 0 || part.Height() <= 0) return;
-  page.DrawImage(panel, x + part.left, y + part.top, DibToImage(record.bitmap, layout, part));
+  const platform::Rect part{std::max(0, client.left - placed.x), std::max(rows.first, client.top - placed.y),
+                            std::min(layout.width, client.right - placed.x),
+                            std::min(rows.first + rows.count, client.bottom - placed.y)};
+  if (part.Width() > 0 && part.Height() > 0) placed.part = part;
+  return placed;
 }
 
 void FreeSideBitmap(SideBitmap& record) {

@@ -34,6 +34,17 @@ void LoadSideBitmap(const char* settings_path, const platform::Dialog* page, int
 // Loads the record's own bitmap file, shown centred both ways without fill.
 void LoadFixedSideBitmap(const platform::Dialog* page, int panel, SideBitmap& record);
 
+// Where a picture's top-left corner goes in a panel of `panel` pixels for the
+// alignment keywords, and the part of it (picture coordinates, top-down) that
+// shows there: inside the picture, the panel and the rows the file holds.
+struct PanelPlacement {
+  int x = 0;
+  int y = 0;
+  platform::Rect part;  // empty when nothing shows
+};
+[[nodiscard]] PanelPlacement PlaceInPanel(const DibLayout& layout, platform::Size panel, const char* horizontal,
+                                          const char* vertical);
+
 // Draws the picture into the panel while the page paints.
 void PaintSideBitmap(platform::Dialog& page, int panel, const SideBitmap& record);
 

@@ -1,56 +1,38 @@
-// Any bytes as a bitmap file: reading, the palette and painting into the side
-// panel (centred, so large pictures are clipped on every side) stay inside the
-// block, and a block that is read always describes a header and table inside it.
-#include <unistd.h>
-
+// Any bytes as a bitmap file: a block that parses always describes a header
+// and colour table inside it, with a palette entry for each table entry; the
+// part of the picture that shows in a panel (centred, so large pictures are
+// clipped on every side) lies inside the picture, the panel and the rows the
+// file holds, and turns into exactly that many pixels.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "pages/dib.h"
 #include "pages/side_bitmap.h"
-#include "platform/dialog/scripted_player.h"
-#include "resources/control_ids.h"
-#include "resources/program_resources.h"
-
-namespace {
-// Each input is written here and read back as a bitmap file; the file goes when the run ends.
-std::string g_path;
-void RemoveInputFile() { std::remove(g_path.c_str()); }
-}  // namespace
-
-// The program's pages are found through its module, as after the program's start.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  platform::SetResourceModule(&resources::ProgramResources());
-  g_path = "/tmp/fuzz_dib_" + std::to_string(getpid()) + ".bmp";
-  std::atexit(RemoveInputFile);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string& path = g_path;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
-
-  pages::SideBitmap record;
-  record.bitmap_file = path;
-  pages::LoadFixedSideBitmap(nullptr, resources::kIdcSideBitmap, record);
-  if (!record.bitmap.empty() && !pages::DescribeDib(record.bitmap).valid) std::abort();
-  if (record.bitmap.empty() && !record.palette.empty()) std::abort();
-
-  platform::ScriptedPlayer player;
-  player.OnPage(resources::kDialogLater).Paint().CloseWindow();
-  platform::DialogBoxParam(
-      nullptr, resources::kDialogLater,
-      [&record](platform::Dialog& page, const platform::DialogMessage& message) -> platform::INT_PTR {
-        if (message.event == platform::DialogEvent::Paint) pages::PaintSideBitmap(page, resources::kIdcSideBitmap, record);
-        if (message.event == platform::DialogEvent::Close) page.End(platform::kIdCancel);
-        return 0;
-      },
-      nullptr);
+  const pages::DibBlock block = pages::ParseDibFile({data, size});
+  if (block.empty()) return 0;
+  const pages::DibLayout layout = pages::DescribeDib(block);
+  if (!layout.valid) std::abort();
+  if (pages::CreateDibPalette(block).size() != layout.colours) std::abort();
+  if (!layout.drawable) return 0;
+  const pages::RowBand rows = pages::PresentRows(layout);
+  // About the side panel's size, and a panel smaller than most pictures.
+  for (const platform::Size panel : {platform::Size{163, 422}, platform::Size{7, 5}}) {
+    const pages::PanelPlacement placed = pages::PlaceInPanel(layout, panel, "CENTERED", "CENTERED");
+    const platform::Rect& part = placed.part;
+    if (part.Width() <= 0 || part.Height() <= 0) continue;
+    if (part.left < 0 || part.right > layout.width || part.top < rows.first ||
+        part.bottom > rows.first + rows.count) {
+      std::abort();
+    }
+    if (placed.x + part.left < 0 || placed.x + part.right > panel.width || placed.y + part.top < 0 ||
+        placed.y + part.bottom > panel.height) {
+      std::abort();
+    }
+    const platform::Image image = pages::DibToImage(block, layout, part);
+    if (image.width != part.Width() || image.height != part.Height()) std::abort();
+  }
   return 0;
 }

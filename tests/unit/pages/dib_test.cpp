@@ -100,7 +100,7 @@ std::vector<BadInput> BadInputs() {
   return cases;
 }
 
-TEST(ReadDibFile, BrokenFilesGiveNoPictureOrAClippedOne) {
+TEST(ReadDibFile, BrokenFilesGiveNoPictureOrAClippedOneFromTheFileAndFromItsBytes) {
   TempRoot root;
   for (const BadInput& input : BadInputs()) {
     SCOPED_TRACE(input.name);
@@ -108,6 +108,9 @@ TEST(ReadDibFile, BrokenFilesGiveNoPictureOrAClippedOne) {
     WriteFile(path, input.bytes);
     const pages::DibBlock block = pages::ReadDibFile(path.c_str());
     EXPECT_EQ(!block.empty(), input.read);
+    // The file's bytes parse to the same block, with no file at all.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.bytes.data());
+    EXPECT_EQ(pages::ParseDibFile({bytes, input.bytes.size()}), block);
     const pages::DibLayout layout = pages::DescribeDib(block);
     EXPECT_EQ(layout.drawable ? static_cast<int>(layout.rows_present) : 0, input.rows_drawn);
   }
