@@ -1,6 +1,8 @@
-// What a privacy text of a given size costs the privacy page on the Qt
-// backend: the file read and the text laid out in the page's edit. The page
-// shows at most 1 MiB; the larger sizes show why.
+// What a privacy text of a given size and shape costs the privacy page on the
+// Qt backend: the file read and the text laid out in the page's edit. Shape 0
+// is ordinary lines, 1 one line of sentences, 2 one line without a space; a
+// long line should cost what ordinary lines do. The page shows at most 1 MiB;
+// the larger sizes show why.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,24 +10,43 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "pages/privacy_page.h"
 #include "platform/dialog/dialog.h"
 #include "platform/dialog/qt/qt_backend.h"
 #include "resources/control_ids.h"
+#include "resources/program_resources.h"
 
 namespace {
 
-std::string PolicyText(std::size_t bytes) {
+// How the policy's lines run: ordinary lines, all its sentences on one line,
+// or one line without a space (the worst case of a line's layout).
+enum Shape { kLines = 0, kOneLine = 1, kOneWord = 2 };
+
+std::string PolicyText(std::size_t bytes, Shape shape = kLines) {
+  constexpr std::string_view kSentence = "We keep what you tell us for the registration of your product only.";
   std::string text;
-  while (text.size() < bytes)
-    text += "We keep what you tell us for the registration of your product only.\r\n";
+  while (text.size() < bytes) {
+    switch (shape) {
+      case kLines:
+        text.append(kSentence).append("\r\n");
+        break;
+      case kOneLine:
+        text.append(kSentence).append(" ");
+        break;
+      case kOneWord:
+        text.append("WeKeepWhatYouTellUsForTheRegistrationOfYourProductOnly.");
+        break;
+    }
+  }
   text.resize(bytes);
   return text;
 }
 
-// Loads privacy.txt of `range(0)` bytes into the page's edit, as the page sets
-// itself up; the text the page keeps is at most 1 MiB.
+// Loads privacy.txt of `range(0)` bytes and shape `range(1)` into the page's
+// edit, as the page sets itself up, and lets the page lay it out and paint;
+// the text the page keeps is at most 1 MiB.
 void LoadIntoQtEdit(benchmark::State& state) {
   std::string folder = (std::filesystem::temp_directory_path() / "vexa-bench-XXXXXX").string();
   if (::mkdtemp(folder.data()) == nullptr) {
@@ -34,7 +55,7 @@ void LoadIntoQtEdit(benchmark::State& state) {
   }
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  std::ofstream("privacy.txt", std::ios::binary) << PolicyText(static_cast<std::size_t>(state.range(0)));
+  std::ofstream("privacy.txt", std::ios::binary) << PolicyText(static_cast<std::size_t>(state.range(0)), static_cast<Shape>(state.range(1)));
   platform::Dialog* page = platform::CreateDialogParam(
       nullptr, resources::kDialogPrivacy,
       [](platform::Dialog&, const platform::DialogMessage&) { return platform::INT_PTR{1}; }, nullptr);
@@ -47,9 +68,8 @@ void LoadIntoQtEdit(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(LoadIntoQtEdit)
-    ->Arg(64 << 10)
-    ->Arg(1 << 20)
-    ->Arg(50 << 20)
+    ->ArgNames({"bytes", "shape"})
+    ->ArgsProduct({{64 << 10, 256 << 10, 1 << 20, 50 << 20}, {kLines, kOneLine, kOneWord}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
@@ -76,6 +96,7 @@ BENCHMARK(LayOutWholeText)
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
+  platform::SetResourceModule(&resources::ProgramResources());
   platform::QtDialogBackend backend(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

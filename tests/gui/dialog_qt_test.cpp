@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -464,6 +465,27 @@ class DialogQtTest : public QObject {
     name->end(false);
     QTest::keyClicks(name, QStringLiteral("s"));
     QCOMPARE(page.GetText(kNameEdit, 256), std::string("R\xEF\xBF\xBDunions"));
+    platform::DestroyDialog(dialog);
+  }
+
+  void aReadOnlyTextBoxShowsParagraphsAndReadsBackItsBytes() {
+    // A paragraph wrapped at 74 columns, then a line of 10,000 bytes without a space.
+    const std::string paragraph =
+        "When you register Vexa Demo Editor we receive the details you enter in the\r\n"
+        "registration wizard.\r\n\r\n";
+    const std::string text = paragraph + std::string(10000, 'x');
+    Dialog* dialog = platform::CreateDialogIndirectParam(nullptr, kFieldPage, Ignore, nullptr);
+    QtPage& page = *platform::AsQtPage(dialog);
+    page.SetText(kNotes, text);
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* notes = qobject_cast<QPlainTextEdit*>(Control(page, kNotes));
+    QVERIFY(notes != nullptr);
+    QCOMPARE(notes->toPlainText(),
+             QString::fromStdString("When you register Vexa Demo Editor we receive the details you enter in the "
+                                    "registration wizard.\n\n" +
+                                    std::string(4096, 'x') + "\n" + std::string(4096, 'x') + "\n" +
+                                    std::string(10000 - 2 * 4096, 'x')));
+    QCOMPARE(page.GetText(kNotes, text.size() + 1), text);
     platform::DestroyDialog(dialog);
   }
 

@@ -35,6 +35,7 @@
 #include "platform/dialog/qt/qt_backend.h"
 #include "platform/dialog/qt/qt_style.h"
 #include "platform/dialog/resource_module.h"
+#include "platform/dialog/text_flow.h"
 
 namespace platform {
 
@@ -50,6 +51,10 @@ constexpr int kPageMargin = 7;
 constexpr int kFootZone = 12;
 // Pixels an entry of a dropped list takes beside its text.
 constexpr int kListEntryMargin = 12;
+// Qt lays out a line of a text box whole, in a time that grows with the square
+// of its length where it has no space: a line of 1 MiB took over a minute.
+// Lines of at most this many bytes show at once and are broken where a wrap could be.
+constexpr std::size_t kLongestShownLine = 4096;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -811,7 +816,7 @@ void QtPage::SetControlText(Control& control, std::string_view text) {
     line->setText(shown);
     control.shown = line->text();
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-    plain->setPlainText(shown);
+    plain->setPlainText(plain->isReadOnly() ? ToQt(TextForReading(text, kLongestShownLine)) : shown);
   }
 }
 
