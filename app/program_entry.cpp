@@ -8,6 +8,7 @@
 #include "platform/strings/load_string.h"
 #include "resources/program_resources.h"
 #include "resources/string_ids.h"
+#include "transmit/stamp_file.h"
 
 namespace app {
 
@@ -41,6 +42,8 @@ int WinMain(const std::function<bool()>& open_windows, WizardRun run) {
   platform::ClearPostedQuit();
   // Every template, string and icon the program names by id is found here.
   platform::SetResourceModule(&resources::ProgramResources());
+  // Before the single-copy check, so that any start clears what killed runs left.
+  transmit::RemoveFilesOfEndedRuns();
   char program[platform::kMaxPath] = "";
   if (platform::GetModuleFileNameA(program, sizeof program) > 0) {
     std::string directory = program;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/files/paths.h"
 #include "platform/files/temp_files.h"
 #include "platform/profile/private_profile.h"
 #include "platform/strings/load_string.h"
@@ -17,7 +18,6 @@ namespace {
 
 using platform::FixedText;
 
-constexpr char kFormFilePrefix[] = "Reg";
 constexpr int kChildCount = 5;
 
 void LookUpInBlockOf(const char* key, const char* country, FixedText<64>& value) {
@@ -71,7 +71,7 @@ bool MakeFormFile(char* path, std::size_t capacity) {
   char made[platform::kMaxPath];
   if (platform::GetTempFileNameA(directory, kFormFilePrefix, 0, made) == 0) return false;
   if (std::strlen(made) >= capacity) {
-    std::remove(made);
+    platform::DeleteFileA(made);
     return false;
   }
   std::memcpy(path, made, std::strlen(made) + 1);

@@ -12,6 +12,8 @@
 namespace transmit {
 
 inline constexpr char kMailFaxFile[] = "MailFax.ini";
+// The form's temporary file is "Reg<unique>.tmp".
+inline constexpr char kFormFilePrefix[] = "Reg";
 // The block used when the country's block lacks the fax number or the address.
 inline constexpr char kFallbackBlock[] = "Z$_";
 

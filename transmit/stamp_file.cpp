@@ -11,6 +11,7 @@
 #include "platform/strings/load_string.h"
 #include "resources/string_ids.h"
 #include "settings/profile_fields.h"
+#include "transmit/registration_form.h"
 #include "transmit/user_identifier.h"
 
 namespace transmit {
@@ -161,6 +162,17 @@ int VerifyStampFile(void* owner, const char* path, const char* expected_serial) 
 int DeleteStampFile(const char* path) {
   if (path == nullptr || *path == '\0') return 0;
   return platform::DeleteFileA(path) ? 0 : -1;
+}
+
+void RemoveFilesOfEndedRuns() {
+  char directory[257];
+  const platform::DWORD length = platform::GetTempPathA(256, directory);
+  if (length == 0 || length > 256) return;
+  char prefix[16];
+  if (platform::LoadStringA(resources::kIdsStampFilePrefix, prefix, sizeof prefix) != 0) {
+    (void)platform::RemoveTempFilesOfEndedRuns(directory, prefix);
+  }
+  (void)platform::RemoveTempFilesOfEndedRuns(directory, kFormFilePrefix);
 }
 
 }  // namespace transmit

@@ -29,6 +29,11 @@ int VerifyStampFile(void* owner, const char* path, const char* expected_serial);
 // 0 when there is nothing to delete or the file was deleted, -1 when deleting failed.
 int DeleteStampFile(const char* path);
 
+// Removes the stamp and form files that runs of this user left in the
+// temporary directory (a run that was killed leaves them, with the customer's
+// name and address); never those of a run that still lives. For every start.
+void RemoveFilesOfEndedRuns();
+
 // Deletes the stamp file whose path is in `path` when the channel leaves by any
 // way, success and early exits alike. The buffer must outlive the guard.
 class StampFileCleanup {

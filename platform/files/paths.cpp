@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/last_error.h"
+#include "platform/files/temp_files.h"
 
 namespace platform {
 
@@ -119,9 +120,12 @@ BOOL CreateDirectoryA(const char* path) {
 
 BOOL DeleteFileA(const char* path) {
   if (path == nullptr || ::unlink(path) != 0) {
-    SetLastError(Win32ErrorFromErrno(path == nullptr ? ENOENT : errno));
+    const int error_number = path == nullptr ? ENOENT : errno;
+    if (error_number == ENOENT) ForgetTempFile(path);
+    SetLastError(Win32ErrorFromErrno(error_number));
     return kFalse;
   }
+  ForgetTempFile(path);
   return kTrue;
 }
 

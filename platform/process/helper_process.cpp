@@ -171,6 +171,17 @@ bool ReadFromProgram(std::string& bytes, std::size_t limit) {
 
 bool WriteToProgram(std::string_view bytes) { return SendAll(kHelperChannel, bytes, 0); }
 
+bool EndWithProgram() {
+  // The program made the socket pair, so its peer is the program.
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(kHelperChannel, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.pid <= 0) return false;
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0) return false;
+  // Had the program ended before the line above, the helper would now be
+  // another process's child and no signal would come.
+  return ::getppid() == peer.pid;
+}
+
 void ForbidCoreFiles() {
   const rlimit none{0, 0};
   ::setrlimit(RLIMIT_CORE, &none);

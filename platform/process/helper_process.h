@@ -33,6 +33,8 @@ enum class ReceiveResult {
 class HelperProcess {
  public:
   // Starts `program` (a full path) with `arguments`; null when it cannot be started.
+  // A helper that calls EndWithProgram ends when the thread that started it
+  // ends: start it from the thread that waits for it (the program's own).
   [[nodiscard]] static std::unique_ptr<HelperProcess> Start(const std::string& program,
                                                             const std::vector<std::string>& arguments);
   ~HelperProcess();
@@ -63,6 +65,12 @@ class HelperProcess {
 [[nodiscard]] bool ReadFromProgram(std::string& bytes, std::size_t limit);
 // Sends all of `bytes` to the program; false when it no longer listens.
 [[nodiscard]] bool WriteToProgram(std::string_view bytes);
+
+// The helper's side, before anything else: the kernel ends the helper
+// (SIGKILL) when the program that started it ends, however the program ends,
+// so that nothing the helper does outlives it. False when the program has
+// ended already, before this took hold: the helper must end at once.
+[[nodiscard]] bool EndWithProgram();
 
 // The helper's side: a crash leaves no core file, which would hold whatever
 // the process held (the customer's registration among it).

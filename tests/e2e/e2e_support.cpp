@@ -100,6 +100,13 @@ void ChildProcess::Signal(int number) {
   if (pid_ > 0) kill(pid_, number);
 }
 
+void ChildProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vexa-e2e-XXXXXX").string();
   if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;

@@ -28,6 +28,8 @@ class ChildProcess {
   void Terminate();
   // Sends it the signal; Wait() then collects what came of it.
   void Signal(int number);
+  // Ends it with SIGKILL, which it cannot catch, and reaps it.
+  void Kill();
 
  private:
   pid_t pid_ = -1;

@@ -30,6 +30,7 @@
 #include "server/registration_store.h"
 #include "tests/e2e/e2e_support.h"
 #include "tests/e2e/fake_http_server.h"
+#include "tests/e2e/holding_relay.h"
 #include "tests/e2e/receiver_process.h"
 
 namespace {
@@ -390,6 +391,125 @@ INSTANTIATE_TEST_SUITE_P(
                     InternetRow{"library_crashes", false, Trouble::LibraryCrashes,
                                 "-1 The Internet transmission library failed."}),
     [](const testing::TestParamInfo<InternetRow>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------- killed while it sends
+
+enum class InFlight {
+  Handshake,  // over HTTPS to a receiver that holds its answers: nothing of the post has left
+  Silent,     // a posting library that says nothing while it waits
+  Answer,     // over HTTP: the post has arrived, its answer is held
+};
+
+struct KillRow {
+  const char* name;
+  InFlight in_flight;
+};
+
+void PrintTo(const KillRow& row, std::ostream* out) { *out << row.name; }
+
+// The wizard killed with SIGKILL while its post is under way: the posting
+// helper goes with it, however quiet its library, and a post that had not
+// arrived never does; another start meanwhile keeps the wizard's stamp file,
+// and the next start after it removes it. When the post had arrived, the
+// customer's next registration counts as the same one.
+class KilledWhileSending : public Registration, public testing::WithParamInterface<KillRow> {
+ protected:
+  // The names in the run's temporary directory that start with `prefix`.
+  [[nodiscard]] std::vector<std::string> TempFiles(const std::string& prefix) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(prefix, 0) == 0) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  template <typename Condition>
+  static bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+  [[nodiscard]] bool HelperRuns() const {
+    const std::vector<std::string> running = StillRunning();
+    return std::any_of(running.begin(), running.end(),
+                       [](const std::string& process) { return process.find(" vexa_posting") != std::string::npos; });
+  }
+};
+
+TEST_P(KilledWhileSending, TheHelperGoesWithTheWizardAndTheNextStartRemovesTheStamp) {
+  const KillRow& row = GetParam();
+  const std::string database = work_.File("registrations.db");
+  const bool https = row.in_flight != InFlight::Answer;
+  e2e::ReceiverProcess receiver(database, https ? Certificate("server.pem") : "", https ? Certificate("server.key") : "");
+  ASSERT_NE(receiver.port(), 0);
+  e2e::HoldingRelay slow(receiver.port());
+  ASSERT_NE(slow.port(), 0);
+  Setting("Transmission", "URL",
+          (https ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(slow.port()) + "/cgi-bin/ipreg.exe");
+  std::optional<ScopedEnvironment> silent;
+  if (row.in_flight == InFlight::Silent) {
+    Relink(program_ / "libwirex.so", VEXA_TEST_POSTING_LIBRARY);
+    silent.emplace("VEXA_TEST_POSTING", "texts=Connecting to the server.;hang");
+  }
+
+  auto wizard = StartTour("killed", std::string(kToTheMethodPage) + "112 | click 458\n114 | wait-closed\n");
+  const auto stored = [&] {
+    std::string error;
+    auto store = receiver::RegistrationStore::Open(database, error);
+    return store ? store->List().size() : 0u;
+  };
+  const auto under_way = [&] {
+    switch (row.in_flight) {
+      case InFlight::Handshake:
+        return slow.ClientBytes() > 0;
+      case InFlight::Silent:
+        return HelperRuns();
+      case InFlight::Answer:
+        return stored() == 1;
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(under_way, 60s)) << Index("killed");
+  std::this_thread::sleep_for(300ms);  // well into it
+  ASSERT_TRUE(HelperRuns());
+  const std::vector<std::string> stamp = TempFiles("REG");
+  ASSERT_EQ(std::count_if(stamp.begin(), stamp.end(), [](const std::string& name) { return name.ends_with(".tmp"); }),
+            1);
+
+  // Another start while the wizard lives hands over to it, and leaves its files alone.
+  auto second = StartTour("second", "");
+  ASSERT_EQ(second->Wait(60s), std::optional<int>(0));
+  EXPECT_EQ(TempFiles("REG"), stamp);
+
+  wizard->Kill();
+  EXPECT_TRUE(WaitUntil([&] { return !HelperRuns(); }, 5s)) << "the posting helper outlived the wizard";
+  // Were the helper still there, its post would now go through.
+  slow.Release();
+  std::this_thread::sleep_for(2s);
+  const std::size_t arrived = row.in_flight == InFlight::Answer ? 1 : 0;
+  EXPECT_EQ(stored(), arrived) << "the registration arrived after the wizard died";
+  EXPECT_EQ(TempFiles("REG"), stamp) << "what the killed run left";
+
+  // The next start removes it: the customer's name and address do not stay
+  // behind. Where the post had arrived, the customer registers again.
+  const std::string again = arrived != 0 ? std::string(kToTheMethodPage) + "112 | click 458\n114 | wait-closed\n" + kThankYou
+                                         : std::string("653 | escape\n") + kRegisterLater;
+  auto next = StartTour("next", again);
+  ASSERT_EQ(next->Wait(60s), std::optional<int>(0)) << Index("next");
+  EXPECT_EQ(TempFiles("REG"), std::vector<std::string>{});
+  EXPECT_EQ(stored(), arrived) << "a registration that arrived twice counts once";
+  if (arrived != 0) ExpectRegistered("tcpip trans result", "IP");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KilledWhileSending,
+                         testing::Values(KillRow{"in_the_handshake", InFlight::Handshake},
+                                         KillRow{"library_silent_while_it_waits", InFlight::Silent},
+                                         KillRow{"after_the_post_arrived", InFlight::Answer}),
+                         [](const testing::TestParamInfo<KillRow>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------- modem
 

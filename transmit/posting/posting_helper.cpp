@@ -4,9 +4,13 @@
 // program, loads the library by its full path, calls WirexTransmit, and passes
 // on each status text and, at the end, the result and the two texts.
 //
+// It ends when the program ends, however the program ends (SIGKILL included),
+// so that a registration never goes out after the wizard that sent it is gone.
+//
 // Exit status: 0 after the outcome was sent; 2 for a request it cannot read,
 // 3 for a library it cannot load or without the entry, 4 when the program no
-// longer listens. A crash or a hang is the program's to notice.
+// longer listens, 5 when the program had ended before the helper started.
+// A crash or a hang is the program's to notice.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +37,7 @@ void PassOnStatus(const char* text) { Send(transmit::EncodePostingStatus(text));
 }  // namespace
 
 int main() {
+  if (!platform::EndWithProgram()) return 5;
   platform::ForbidCoreFiles();
   std::string bytes;
   if (!platform::ReadFromProgram(bytes, kRequestLimit)) return 2;

@@ -1,9 +1,12 @@
 // Paths, the program's existence test, temporary files and library names.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/base/fixed_text.h"
@@ -116,9 +119,134 @@ TEST(TempFiles, NewFileIsEmptyPrivateAndNamedWithPrefix) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_size, 0);
 
+  // Its lock stands beside it while it lives; deleting it takes both.
+  EXPECT_EQ(::access((std::string(first) + ".lock").c_str(), F_OK), 0);
+  EXPECT_TRUE(DeleteFileA(first));
+  EXPECT_NE(::access((std::string(first) + ".lock").c_str(), F_OK), 0);
+  EXPECT_TRUE(DeleteFileA(second));
+  EXPECT_TRUE(std::filesystem::is_empty(root.path()));
+
   ASSERT_EQ(::setenv("TMPDIR", (root.path() + "/missing").c_str(), 1), 0);
   EXPECT_EQ(GetTempPathA(sizeof directory, directory), 0u);
   ::unsetenv("TMPDIR");
+}
+
+// A process that makes a temporary file in `directory` and reports its path on
+// a pipe; it then ends as `ending` says, or lives on until its pipe closes.
+class TempFileMaker {
+ public:
+  enum Ending { Killed, LivesOn };
+  TempFileMaker(const std::string& directory, Ending ending) {
+    int report[2], hold[2];
+    if (::pipe(report) != 0 || ::pipe(hold) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(report[0]);
+      ::close(hold[1]);
+      char path[kMaxPath] = "";
+      (void)!GetTempFileNameA(directory.c_str(), "REG", 0, path);
+      (void)!::write(report[1], path, std::strlen(path));
+      ::close(report[1]);
+      if (ending == Killed) ::raise(SIGKILL);
+      char ignored;
+      (void)!::read(hold[0], &ignored, 1);
+      ::raise(SIGKILL);
+    }
+    ::close(report[1]);
+    ::close(hold[0]);
+    hold_ = hold[1];
+    char path[kMaxPath] = {};
+    std::size_t got = 0;
+    for (ssize_t n; (n = ::read(report[0], path + got, sizeof path - 1 - got)) > 0;) got += static_cast<std::size_t>(n);
+    ::close(report[0]);
+    path_ = path;
+    if (ending == Killed) Reap();
+  }
+  ~TempFileMaker() { End(); }
+  void End() {
+    if (hold_ >= 0) ::close(hold_);
+    hold_ = -1;
+    Reap();
+  }
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+ private:
+  void Reap() {
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  pid_t pid_ = -1;
+  int hold_ = -1;
+  std::string path_;
+};
+
+bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+TEST(TempFiles, AStartRemovesTheFilesOfEndedRunsOnly) {
+  TempRoot root;
+  const std::string directory = root.path() + "/";
+  TempFileMaker killed(directory, TempFileMaker::Killed);
+  TempFileMaker live(directory, TempFileMaker::LivesOn);
+  ASSERT_FALSE(killed.path().empty());
+  ASSERT_FALSE(live.path().empty());
+  char own[kMaxPath];
+  ASSERT_NE(GetTempFileNameA(directory.c_str(), "REG", 0, own), 0u);
+  // What the profile layer was writing in the killed run's file when it died.
+  const std::string killed_name = killed.path().substr(directory.size());
+  const std::string half_written = directory + "." + killed_name + ".Ab12Cd";
+  testing_support::WriteFile(half_written, "[STAMP]\r\nFirstName=Ada\r\n");
+  // Files that are not the program's: no lock, another prefix, another pattern.
+  for (const char* other : {"REGabcdef.tmp", "RegAbcdef.tmp", "Regabcdef.tmp.lock", "REGabcdef.tmp.lock.x"}) {
+    testing_support::WriteFile(directory + other, "");
+  }
+
+  EXPECT_EQ(RemoveTempFilesOfEndedRuns(directory.c_str(), "REG"), 1);
+  EXPECT_FALSE(Exists(killed.path()));
+  EXPECT_FALSE(Exists(killed.path() + ".lock"));
+  EXPECT_FALSE(Exists(half_written));
+  for (const std::string& kept : {live.path(), live.path() + ".lock", std::string(own), std::string(own) + ".lock"}) {
+    EXPECT_TRUE(Exists(kept)) << kept;
+  }
+  for (const char* other : {"REGabcdef.tmp", "RegAbcdef.tmp", "Regabcdef.tmp.lock", "REGabcdef.tmp.lock.x"}) {
+    EXPECT_TRUE(Exists(directory + other)) << other;
+  }
+
+  // Once the live run is killed too, its files go; the files of this process stay.
+  live.End();
+  EXPECT_EQ(RemoveTempFilesOfEndedRuns(directory.c_str(), "REG"), 1);
+  EXPECT_FALSE(Exists(live.path()));
+  EXPECT_FALSE(Exists(live.path() + ".lock"));
+  EXPECT_TRUE(Exists(own));
+  EXPECT_TRUE(DeleteFileA(own));
+  EXPECT_FALSE(Exists(std::string(own) + ".lock"));
+}
+
+// A run that makes and deletes its files while another start removes what dead
+// runs left never loses one of its own in between.
+TEST(TempFiles, RemovalNeverTakesAFileBeingMade) {
+  TempRoot root;
+  const std::string directory = root.path() + "/";
+  struct Cleaner {
+    pid_t pid;
+    ~Cleaner() {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  };
+  {
+    const Cleaner cleaner{::fork()};
+    if (cleaner.pid == 0) {
+      for (;;) (void)RemoveTempFilesOfEndedRuns(directory.c_str(), "REG");
+    }
+    int lost = 0;
+    for (int round = 0; round < 2000; ++round) {
+      char path[kMaxPath];
+      ASSERT_NE(GetTempFileNameA(directory.c_str(), "REG", 0, path), 0u);
+      if (!DeleteFileA(path)) ++lost;
+    }
+    EXPECT_EQ(lost, 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(root.path()));
 }
 
 TEST(Library, DllNamesFallBackToSharedObjects) {

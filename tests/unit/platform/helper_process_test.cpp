@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/temp_root.h"
 
@@ -116,6 +117,47 @@ TEST(HelperProcess, KillEndsTheHelperAndEverythingItStarted) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(Running(started));
   helper->Kill();  // again: nothing left to do
+}
+
+// A program that starts the helper and is then killed: the helper goes with
+// it, also when the program died before the helper could tie itself to it.
+TEST(HelperProcess, HelperEndsWithItsProgramWhateverEndsIt) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> arguments;
+  } rows[] = {{"program_killed_after_the_helper_tied_itself", {}},
+              {"program_killed_before_the_helper_tied_itself", {"300"}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      close(report[0]);
+      auto helper = HelperProcess::Start(PROGRAM_BOUND_HELPER_PATH, row.arguments);
+      std::string bytes;
+      for (int i = 0; helper != nullptr && i < 50 && bytes.find('\n') == std::string::npos; ++i) {
+        (void)helper->Receive(bytes, 100);
+      }
+      (void)!write(report[1], bytes.data(), bytes.size());
+      close(report[1]);
+      pause();  // until killed, which runs no destructor
+      _exit(0);
+    }
+    close(report[1]);
+    std::string bytes(32, '\0');
+    const ssize_t got = read(report[0], bytes.data(), bytes.size());
+    close(report[0]);
+    kill(program, SIGKILL);
+    ASSERT_EQ(waitpid(program, nullptr, 0), program);
+    ASSERT_GT(got, 0);
+    const int helper = std::atoi(bytes.c_str());
+    ASSERT_GT(helper, 0);
+    for (int i = 0; i < 150 && Running(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(Running(helper));
+    if (Running(helper)) kill(helper, SIGKILL);
+  }
 }
 
 TEST(HelperProcess, HelperThatCrashesLeavesNoCoreFile) {
