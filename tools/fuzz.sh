@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang and runs each, one after the other,
 # from its committed corpus (tests/fuzz/corpus/<target>, minimised) and its
 # seeds (tests/fuzz/seeds/<target>):
-#   bash tools/fuzz.sh [SECONDS]     each target for SECONDS (default 30; CI's run)
+#   bash tools/fuzz.sh [SECONDS]     each target for SECONDS (default 30; CI runs 20)
 #   bash tools/fuzz.sh --long [CAP]  each target to 10^7 runs, or for CAP seconds
 #                                    when that comes first (default 3600)
 #   bash tools/fuzz.sh --merge       minimises each committed corpus together with
