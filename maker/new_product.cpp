@@ -144,11 +144,12 @@ std::string PlaceholderPicture(int width, int height) {
 std::string PrivacyPlaceholder(const std::string& company, const std::string& product) {
   return std::string(kPrivacyPlaceholderMark) + " with the privacy policy of " + company + " for " + product +
          ".\r\n\r\n"
-         "The registration wizard shows this file, privacy.txt, on its privacy page exactly as it stands:\r\n"
-         "UTF-8 text, up to 1 MB. Say what a registration collects (the customer's name, postal address,\r\n"
-         "telephone number, e-mail address, age group and country, and the questionnaire's answers), what\r\n"
-         "you use it for, with whom you share it when the customer agrees to that on the contact page, how\r\n"
-         "long you keep it, and how a customer reaches you about it.\r\n";
+         "The registration wizard shows this file, privacy.txt, on its privacy page, each paragraph\r\n"
+         "wrapped at the page's width (UTF-8 text, up to 1 MiB). Say what a registration collects (the\r\n"
+         "customer's name, postal address, telephone number, e-mail address, age group and country, and\r\n"
+         "the questionnaire's answers), what you use it for, with whom you share it when the customer\r\n"
+         "agrees to that on the contact page, how long you keep it, and how a customer reaches you about\r\n"
+         "it.\r\n";
 }
 
 bool WriteFile(const fs::path& path, std::string_view bytes, std::string& error) {
