@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/dialog/dialog.h"
-#include "platform/files/paths.h"
 #include "platform/dialog/resource_module.h"
+#include "platform/files/paths.h"
 #include "platform/strings/load_string.h"
 #include "resources/program_resources.h"
 #include "resources/string_ids.h"

@@ -76,7 +76,8 @@ void PaintSideBitmap(platform::Dialog& page, int panel, const SideBitmap& record
   if (record.fill_background != 0) page.FillRect(panel, client, record.background);
   const DibLayout layout = DescribeDib(record.bitmap);
   if (!layout.drawable) return;
-  const PanelPlacement placed = PlaceInPanel(layout, size, record.horizontal.c_str(), record.vertical.c_str());
+  const PanelPlacement placed =
+      PlaceInPanel(layout, size, record.horizontal.c_str(), record.vertical.c_str());
   if (placed.part.Width() <= 0 || placed.part.Height() <= 0) return;
   page.DrawImage(panel, placed.x + placed.part.left, placed.y + placed.part.top,
                  DibToImage(record.bitmap, layout, placed.part));

@@ -42,8 +42,8 @@ struct PanelPlacement {
   int y = 0;
   platform::Rect part;  // empty when nothing shows
 };
-[[nodiscard]] PanelPlacement PlaceInPanel(const DibLayout& layout, platform::Size panel, const char* horizontal,
-                                          const char* vertical);
+[[nodiscard]] PanelPlacement PlaceInPanel(const DibLayout& layout, platform::Size panel,
+                                          const char* horizontal, const char* vertical);
 
 // Draws the picture into the panel while the page paints.
 void PaintSideBitmap(platform::Dialog& page, int panel, const SideBitmap& record);

@@ -16,7 +16,8 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 // Characters, as the writer's editor counted columns.
 std::size_t Width(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
 }
 
 std::string_view WithoutTrailingBlanks(std::string_view line) {
@@ -38,8 +39,8 @@ bool HoldsSpaceBetweenWords(std::string_view line) {
 
 // "-", "*", "1.", "b)", "(iv)" and the like.
 bool StartsListItem(std::string_view word) {
-  static constexpr std::string_view kMarks[] = {"-", "*", "+", "\xE2\x80\xA2", "\xE2\x80\x93", "\xE2\x80\x94",
-                                                "\xC2\xB7"};
+  static constexpr std::string_view kMarks[] = {
+      "-", "*", "+", "\xE2\x80\xA2", "\xE2\x80\x93", "\xE2\x80\x94", "\xC2\xB7"};
   if (std::find(std::begin(kMarks), std::end(kMarks), word) != std::end(kMarks)) return true;
   const auto alphanumeric = [](std::string_view part) {
     return std::all_of(part.begin(), part.end(), [](char c) {
@@ -51,9 +52,8 @@ bool StartsListItem(std::string_view word) {
   }
   if (word.size() < 2 || (word.back() != '.' && word.back() != ')')) return false;
   const std::string_view label = word.substr(0, word.size() - 1);
-  const bool number = label.size() <= 3 && std::all_of(label.begin(), label.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  const bool number = label.size() <= 3 &&
+                      std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; });
   return number || (label.size() == 1 && alphanumeric(label));
 }
 

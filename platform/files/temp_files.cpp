@@ -34,12 +34,15 @@ bool IsUnique(std::string_view part) {
   return part.size() == kUniqueLength && std::all_of(part.begin(), part.end(), IsAlphanumeric);
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Whether `path` still names the file open as `fd`: a run that removed a dead
 // lock may have removed this one between its making and its locking.
 bool StillNamed(int fd, const char* path) {
-  struct stat open {}, named {};
+  struct stat open {};
+  struct stat named {};
   return ::fstat(fd, &open) == 0 && ::lstat(path, &named) == 0 && SameFile(open, named);
 }
 
@@ -59,7 +62,8 @@ class MadeFiles {
   }
   void Forget(std::string_view path) {
     const std::lock_guard<std::mutex> guard(mutex_);
-    const auto found = std::find_if(made_.begin(), made_.end(), [&](const Made& made) { return made.path == path; });
+    const auto found =
+        std::find_if(made_.begin(), made_.end(), [&](const Made& made) { return made.path == path; });
     if (found == made_.end()) return;
     Release(*found);
     made_.erase(found);
@@ -186,12 +190,15 @@ int RemoveTempFilesOfEndedRuns(const char* directory, const char* prefix) {
     }
     struct stat lock_st {};
     if (!IsMineAndRegular(directory_fd, lock_name, lock_st)) continue;
-    const int lock = ::openat(directory_fd, lock_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int lock =
+        ::openat(directory_fd, lock_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (lock < 0) continue;
-    struct stat opened {}, named {};
+    struct stat opened {};
+    struct stat named {};
     // Held: its run lives. Renamed or replaced since the listing: not this one.
     if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || ::fstat(lock, &opened) != 0 || !SameFile(opened, lock_st) ||
-        ::fstatat(directory_fd, lock_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, opened)) {
+        ::fstatat(directory_fd, lock_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(named, opened)) {
       ::close(lock);
       continue;
     }
@@ -202,7 +209,8 @@ int RemoveTempFilesOfEndedRuns(const char* directory, const char* prefix) {
     for (const std::string& other : names) {
       if (other.size() == name.size() + 2 + kUniqueLength && other[0] == '.' &&
           other.compare(1, name.size(), name) == 0 && other[name.size() + 1] == '.' &&
-          IsUnique(std::string_view(other).substr(name.size() + 2)) && IsMineAndRegular(directory_fd, other, st)) {
+          IsUnique(std::string_view(other).substr(name.size() + 2)) &&
+          IsMineAndRegular(directory_fd, other, st)) {
         ::unlinkat(directory_fd, other.c_str(), 0);
       }
     }

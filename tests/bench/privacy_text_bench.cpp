@@ -25,7 +25,8 @@ namespace {
 enum Shape { kLines = 0, kOneLine = 1, kOneWord = 2 };
 
 std::string PolicyText(std::size_t bytes, Shape shape = kLines) {
-  constexpr std::string_view kSentence = "We keep what you tell us for the registration of your product only.";
+  constexpr std::string_view kSentence =
+      "We keep what you tell us for the registration of your product only.";
   std::string text;
   while (text.size() < bytes) {
     switch (shape) {
@@ -55,7 +56,8 @@ void LoadIntoQtEdit(benchmark::State& state) {
   }
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(folder);
-  std::ofstream("privacy.txt", std::ios::binary) << PolicyText(static_cast<std::size_t>(state.range(0)), static_cast<Shape>(state.range(1)));
+  std::ofstream("privacy.txt", std::ios::binary)
+      << PolicyText(static_cast<std::size_t>(state.range(0)), static_cast<Shape>(state.range(1)));
   platform::Dialog* page = platform::CreateDialogParam(
       nullptr, resources::kDialogPrivacy,
       [](platform::Dialog&, const platform::DialogMessage&) { return platform::INT_PTR{1}; }, nullptr);

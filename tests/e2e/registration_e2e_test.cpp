@@ -435,8 +435,9 @@ class KilledWhileSending : public Registration, public testing::WithParamInterfa
   }
   [[nodiscard]] bool HelperRuns() const {
     const std::vector<std::string> running = StillRunning();
-    return std::any_of(running.begin(), running.end(),
-                       [](const std::string& process) { return process.find(" vexa_posting") != std::string::npos; });
+    return std::any_of(running.begin(), running.end(), [](const std::string& process) {
+      return process.find(" vexa_posting") != std::string::npos;
+    });
   }
 };
 
@@ -444,12 +445,14 @@ TEST_P(KilledWhileSending, TheHelperGoesWithTheWizardAndTheNextStartRemovesTheSt
   const KillRow& row = GetParam();
   const std::string database = work_.File("registrations.db");
   const bool https = row.in_flight != InFlight::Answer;
-  e2e::ReceiverProcess receiver(database, https ? Certificate("server.pem") : "", https ? Certificate("server.key") : "");
+  e2e::ReceiverProcess receiver(database, https ? Certificate("server.pem") : "",
+                                https ? Certificate("server.key") : "");
   ASSERT_NE(receiver.port(), 0);
   e2e::HoldingRelay slow(receiver.port());
   ASSERT_NE(slow.port(), 0);
   Setting("Transmission", "URL",
-          (https ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(slow.port()) + "/cgi-bin/ipreg.exe");
+          (https ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(slow.port()) +
+              "/cgi-bin/ipreg.exe");
   std::optional<ScopedEnvironment> silent;
   if (row.in_flight == InFlight::Silent) {
     Relink(program_ / "libwirex.so", VEXA_TEST_POSTING_LIBRARY);
@@ -477,7 +480,8 @@ TEST_P(KilledWhileSending, TheHelperGoesWithTheWizardAndTheNextStartRemovesTheSt
   std::this_thread::sleep_for(300ms);  // well into it
   ASSERT_TRUE(HelperRuns());
   const std::vector<std::string> stamp = TempFiles("REG");
-  ASSERT_EQ(std::count_if(stamp.begin(), stamp.end(), [](const std::string& name) { return name.ends_with(".tmp"); }),
+  ASSERT_EQ(std::count_if(stamp.begin(), stamp.end(),
+                          [](const std::string& name) { return name.ends_with(".tmp"); }),
             1);
 
   // Another start while the wizard lives hands over to it, and leaves its files alone.
@@ -496,8 +500,9 @@ TEST_P(KilledWhileSending, TheHelperGoesWithTheWizardAndTheNextStartRemovesTheSt
 
   // The next start removes it: the customer's name and address do not stay
   // behind. Where the post had arrived, the customer registers again.
-  const std::string again = arrived != 0 ? std::string(kToTheMethodPage) + "112 | click 458\n114 | wait-closed\n" + kThankYou
-                                         : std::string("653 | escape\n") + kRegisterLater;
+  const std::string again =
+      arrived != 0 ? std::string(kToTheMethodPage) + "112 | click 458\n114 | wait-closed\n" + kThankYou
+                   : std::string("653 | escape\n") + kRegisterLater;
   auto next = StartTour("next", again);
   ASSERT_EQ(next->Wait(60s), std::optional<int>(0)) << Index("next");
   EXPECT_EQ(TempFiles("REG"), std::vector<std::string>{});

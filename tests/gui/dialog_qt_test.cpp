@@ -480,11 +480,12 @@ class DialogQtTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     auto* notes = qobject_cast<QPlainTextEdit*>(Control(page, kNotes));
     QVERIFY(notes != nullptr);
-    QCOMPARE(notes->toPlainText(),
-             QString::fromStdString("When you register Vexa Demo Editor we receive the details you enter in the "
-                                    "registration wizard.\n\n" +
-                                    std::string(4096, 'x') + "\n" + std::string(4096, 'x') + "\n" +
-                                    std::string(10000 - 2 * 4096, 'x')));
+    QCOMPARE(
+        notes->toPlainText(),
+        QString::fromStdString("When you register Vexa Demo Editor we receive the details you enter in the "
+                               "registration wizard.\n\n" +
+                               std::string(4096, 'x') + "\n" + std::string(4096, 'x') + "\n" +
+                               std::string(10000 - 2 * 4096, 'x')));
     QCOMPARE(page.GetText(kNotes, text.size() + 1), text);
     platform::DestroyDialog(dialog);
   }

@@ -13,8 +13,8 @@
 #include "platform/files/paths.h"
 #include "platform/files/temp_files.h"
 #include "platform/library/library.h"
-#include "platform/system/language.h"
 #include "platform/system/guid.h"
+#include "platform/system/language.h"
 #include "tests/support/temp_root.h"
 
 namespace {
@@ -157,7 +157,8 @@ class TempFileMaker {
     hold_ = hold[1];
     char path[kMaxPath] = {};
     std::size_t got = 0;
-    for (ssize_t n; (n = ::read(report[0], path + got, sizeof path - 1 - got)) > 0;) got += static_cast<std::size_t>(n);
+    for (ssize_t n; (n = ::read(report[0], path + got, sizeof path - 1 - got)) > 0;)
+      got += static_cast<std::size_t>(n);
     ::close(report[0]);
     path_ = path;
     if (ending == Killed) Reap();
@@ -204,7 +205,8 @@ TEST(TempFiles, AStartRemovesTheFilesOfEndedRunsOnly) {
   EXPECT_FALSE(Exists(killed.path()));
   EXPECT_FALSE(Exists(killed.path() + ".lock"));
   EXPECT_FALSE(Exists(half_written));
-  for (const std::string& kept : {live.path(), live.path() + ".lock", std::string(own), std::string(own) + ".lock"}) {
+  for (const std::string& kept :
+       {live.path(), live.path() + ".lock", std::string(own), std::string(own) + ".lock"}) {
     EXPECT_TRUE(Exists(kept)) << kept;
   }
   for (const char* other : {"REGabcdef.tmp", "RegAbcdef.tmp", "Regabcdef.tmp.lock", "REGabcdef.tmp.lock.x"}) {

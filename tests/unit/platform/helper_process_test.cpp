@@ -154,7 +154,8 @@ TEST(HelperProcess, HelperEndsWithItsProgramWhateverEndsIt) {
     ASSERT_GT(got, 0);
     const int helper = std::atoi(bytes.c_str());
     ASSERT_GT(helper, 0);
-    for (int i = 0; i < 150 && Running(helper); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 150 && Running(helper); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(Running(helper));
     if (Running(helper)) kill(helper, SIGKILL);
   }

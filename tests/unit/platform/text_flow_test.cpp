@@ -81,13 +81,24 @@ TEST(TextFlow, JoinsOnlyTheLineEndsAWrapMade) {
       {"empty", "", 0, ""},
       // A line ending in a blank gets no second one; a wrap never ends before an indented line.
       {"trailing_blank_not_doubled",
-       std::string(70, 'x') + " a \r\nsecond line of the paragraph\r\n    indented\r\n",
-       72, std::string(70, 'x') + " a second line of the paragraph\n    indented\n"},
+       std::string(70, 'x') + " a \r\nsecond line of the paragraph\r\n    indented\r\n", 72,
+       std::string(70, 'x') + " a second line of the paragraph\n    indented\n"},
       // Columns are characters, not bytes: 61 characters of two bytes each.
       {"columns_count_characters",
-       "\xC3\xA9 " + [] { std::string s; for (int i = 0; i < 59; ++i) s += "\xC3\xA9"; return s; }() +
+       "\xC3\xA9 " +
+           [] {
+             std::string s;
+             for (int i = 0; i < 59; ++i) s += "\xC3\xA9";
+             return s;
+           }() +
            "\nnext\n",
-       61, "\xC3\xA9 " + [] { std::string s; for (int i = 0; i < 59; ++i) s += "\xC3\xA9"; return s; }() +
+       61,
+       "\xC3\xA9 " +
+           [] {
+             std::string s;
+             for (int i = 0; i < 59; ++i) s += "\xC3\xA9";
+             return s;
+           }() +
            " next\n"},
       // Lines of 40 columns were not wrapped for want of room: nothing is joined.
       {"narrow_text_kept", "an address line of forty characters long\nnext line\n", 0,
