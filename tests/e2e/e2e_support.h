@@ -100,6 +100,13 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // Runs a command without a shell and returns its exit status (-1 when it cannot start).
 int Run(const std::vector<std::string>& arguments);
 
+// A socket listening on a free loopback port, which goes into `port`; -1 when
+// none could be had. `reuse_port` sets SO_REUSEPORT first, for a port another
+// server is to take over.
+[[nodiscard]] int ListenOnLoopback(int& port, bool reuse_port = false);
+// A socket connected to the loopback port; -1 when nothing answers there.
+[[nodiscard]] int ConnectToLoopback(int port);
+
 // A registration stamp as the program writes it, with bytes that need encoding.
 [[nodiscard]] std::string SampleStamp(std::size_t minimum_size = 0);
 

@@ -1,7 +1,5 @@
 #include "tests/e2e/fake_http_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+
+#include "tests/e2e/e2e_support.h"
 
 namespace e2e {
 namespace {
@@ -45,21 +45,10 @@ std::string ReadRequest(int connection) {
 }  // namespace
 
 FakeHttpServer::FakeHttpServer(FakeBehaviour behaviour) : behaviour_(behaviour) {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // The connections it closed linger on its port; the receiver, started there
   // after it, binds with SO_REUSEPORT alone, which must then be on both sides.
-  const int reuse = 1;
-  setsockopt(listener_, SOL_SOCKET, SO_REUSEPORT, &reuse, sizeof reuse);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener_, 8) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    return;
-  }
-  port_ = ntohs(address.sin_port);
+  listener_ = ListenOnLoopback(port_, /*reuse_port=*/true);
+  if (listener_ < 0) return;
   thread_ = std::thread([this] { Serve(); });
 }
 
@@ -67,7 +56,7 @@ FakeHttpServer::~FakeHttpServer() {
   stopping_ = true;
   shutdown(listener_, SHUT_RDWR);
   if (thread_.joinable()) thread_.join();
-  close(listener_);
+  if (listener_ >= 0) close(listener_);
 }
 
 std::vector<std::string> FakeHttpServer::RequestLines() {

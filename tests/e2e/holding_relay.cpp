@@ -1,13 +1,13 @@
 #include "tests/e2e/holding_relay.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
+
+#include "tests/e2e/e2e_support.h"
 
 namespace e2e {
 namespace {
@@ -29,19 +29,6 @@ bool SendAll(int socket, const std::string& bytes) {
   return true;
 }
 
-int ConnectTo(int port) {
-  const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<std::uint16_t>(port));
-  if (connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    close(server);
-    return -1;
-  }
-  return server;
-}
-
 void CloseBoth(Connection& connection) {
   if (connection.client >= 0) close(connection.client);
   if (connection.server >= 0) close(connection.server);
@@ -51,24 +38,15 @@ void CloseBoth(Connection& connection) {
 }  // namespace
 
 HoldingRelay::HoldingRelay(int server_port) : server_port_(server_port) {
-  listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      listen(listener_, 8) != 0 ||
-      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    return;
-  }
-  port_ = ntohs(address.sin_port);
+  listener_ = ListenOnLoopback(port_);
+  if (listener_ < 0) return;
   thread_ = std::thread([this] { Relay(); });
 }
 
 HoldingRelay::~HoldingRelay() {
   stopping_ = true;
   if (thread_.joinable()) thread_.join();
-  close(listener_);
+  if (listener_ >= 0) close(listener_);
 }
 
 void HoldingRelay::Relay() {
@@ -83,7 +61,7 @@ void HoldingRelay::Relay() {
     if (poll(entries.data(), entries.size(), 20) < 0) continue;
     if ((entries[0].revents & POLLIN) != 0) {
       const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      const int server = client >= 0 ? ConnectTo(server_port_) : -1;
+      const int server = client >= 0 ? ConnectToLoopback(server_port_) : -1;
       if (server >= 0) {
         connections.push_back({client, server, {}, false});
       } else if (client >= 0) {

@@ -4,10 +4,8 @@
 // nothing; a repeat of a registration stores nothing; the probe; what --list,
 // --csv and --stamp show; every answered post survives a SIGKILL under load.
 // Then, on SQLite, the hostile clients: slow, idle, oversized, kept alive.
-#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
@@ -106,17 +104,7 @@ std::string PostRequest(const std::string& body, bool keep_alive = true) {
 // announce a body it never sends.
 class RawConnection {
  public:
-  explicit RawConnection(int port) {
-    descriptor_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      close(descriptor_);
-      descriptor_ = -1;
-    }
-  }
+  explicit RawConnection(int port) : descriptor_(e2e::ConnectToLoopback(port)) {}
   ~RawConnection() {
     if (descriptor_ >= 0) close(descriptor_);
   }

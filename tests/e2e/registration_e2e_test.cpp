@@ -7,9 +7,7 @@
 // attempt fails, the tour holds the problem page until the test has put the
 // world right (the server back, the right library, a modem, a printer), then
 // presses Retry.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -71,16 +69,9 @@ std::string Replace(std::string text, const std::map<std::string, std::string>& 
 
 // A loopback port that nothing listens on (a moment ago, nothing did).
 int FreePort() {
-  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
   int port = 0;
-  if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-    port = ntohs(address.sin_port);
-  }
+  const int probe = e2e::ListenOnLoopback(port);
+  if (probe < 0) return 0;
   close(probe);
   return port;
 }
