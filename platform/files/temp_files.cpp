@@ -38,12 +38,12 @@ bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Whether `path` still names the file open as `fd`: a run that removed a dead
-// lock may have removed this one between its making and its locking.
-bool StillNamed(int fd, const char* path) {
-  struct stat open {};
+// Whether `name` (in `directory_fd`, or AT_FDCWD) still names the file that is
+// open with the status `open`: another run may have removed or replaced it
+// since it was opened.
+bool StillNamed(int directory_fd, const char* name, const struct stat& open) {
   struct stat named {};
-  return ::fstat(fd, &open) == 0 && ::lstat(path, &named) == 0 && SameFile(open, named);
+  return ::fstatat(directory_fd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(open, named);
 }
 
 // The files this process made and has not deleted, each with its lock's descriptor.
@@ -148,7 +148,9 @@ UINT GetTempFileNameA(const char* directory, const char* prefix, UINT unique, ch
       SetLastError(Win32ErrorFromErrno(errno));
       return 0;
     }
-    if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || !StillNamed(lock, lock_name.c_str())) {
+    struct stat opened {};
+    if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || ::fstat(lock, &opened) != 0 ||
+        !StillNamed(AT_FDCWD, lock_name.c_str(), opened)) {
       // Another run found it unlocked an instant ago and is removing it: take another name.
       ::close(lock);
       continue;
@@ -182,10 +184,11 @@ int RemoveTempFilesOfEndedRuns(const char* directory, const char* prefix) {
   int removed = 0;
   for (const std::string& lock_name : names) {
     // "<prefix>XXXXXX.tmp.lock"
-    const std::size_t tail = kUniqueLength + kTempSuffix.size() + kLockSuffix.size();
-    if (lock_name.size() != start.size() + tail || lock_name.compare(0, start.size(), start) != 0 ||
-        !IsUnique(std::string_view(lock_name).substr(start.size(), kUniqueLength)) ||
-        std::string_view(lock_name).substr(start.size() + kUniqueLength) != ".tmp.lock") {
+    const std::string_view lock_view = lock_name;
+    if (lock_view.size() != start.size() + kUniqueLength + kTempSuffix.size() + kLockSuffix.size() ||
+        !lock_view.starts_with(start) || !IsUnique(lock_view.substr(start.size(), kUniqueLength)) ||
+        lock_view.substr(start.size() + kUniqueLength, kTempSuffix.size()) != kTempSuffix ||
+        !lock_view.ends_with(kLockSuffix)) {
       continue;
     }
     struct stat lock_st {};
@@ -194,11 +197,9 @@ int RemoveTempFilesOfEndedRuns(const char* directory, const char* prefix) {
         ::openat(directory_fd, lock_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (lock < 0) continue;
     struct stat opened {};
-    struct stat named {};
     // Held: its run lives. Renamed or replaced since the listing: not this one.
     if (::flock(lock, LOCK_EX | LOCK_NB) != 0 || ::fstat(lock, &opened) != 0 || !SameFile(opened, lock_st) ||
-        ::fstatat(directory_fd, lock_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !SameFile(named, opened)) {
+        !StillNamed(directory_fd, lock_name.c_str(), opened)) {
       ::close(lock);
       continue;
     }
@@ -207,10 +208,7 @@ int RemoveTempFilesOfEndedRuns(const char* directory, const char* prefix) {
     struct stat st {};
     if (IsMineAndRegular(directory_fd, name, st) && ::unlinkat(directory_fd, name.c_str(), 0) == 0) ++removed;
     for (const std::string& other : names) {
-      if (other.size() == name.size() + 2 + kUniqueLength && other[0] == '.' &&
-          other.compare(1, name.size(), name) == 0 && other[name.size() + 1] == '.' &&
-          IsUnique(std::string_view(other).substr(name.size() + 2)) &&
-          IsMineAndRegular(directory_fd, other, st)) {
+      if (IsReplacementOf(other, name) && IsMineAndRegular(directory_fd, other, st)) {
         ::unlinkat(directory_fd, other.c_str(), 0);
       }
     }
@@ -223,6 +221,16 @@ int RemoveTempFilesOfEndedRuns(const char* directory, const char* prefix) {
 
 void ForgetTempFile(const char* path) {
   if (path != nullptr) Made().Forget(path);
+}
+
+std::string ReplacementPattern(std::string_view name) {
+  return "." + std::string(name) + "." + std::string(kUniqueLength, 'X');
+}
+
+bool IsReplacementOf(std::string_view entry, std::string_view name) {
+  return entry.size() == name.size() + 2 + kUniqueLength && entry[0] == '.' &&
+         entry.substr(1, name.size()) == name && entry[name.size() + 1] == '.' &&
+         IsUnique(entry.substr(name.size() + 2));
 }
 
 }  // namespace platform

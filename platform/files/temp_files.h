@@ -11,6 +11,9 @@
 // decides, so a process that reuses a dead run's number changes nothing.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/base/win_types.h"
 
 namespace platform {
@@ -36,5 +39,11 @@ int RemoveTempFilesOfEndedRuns(const char* directory, const char* prefix);
 // DeleteFileA's part: after `path` is gone, releases and removes its lock when
 // this process made it with GetTempFileNameA.
 void ForgetTempFile(const char* path);
+
+// A file replaced as a whole is first written under a name of its own beside
+// it, made from this pattern by mkstemp, then renamed over it: ".<name>.XXXXXX".
+[[nodiscard]] std::string ReplacementPattern(std::string_view name);
+// Whether `entry` is a name ReplacementPattern(name) can give.
+[[nodiscard]] bool IsReplacementOf(std::string_view entry, std::string_view name);
 
 }  // namespace platform

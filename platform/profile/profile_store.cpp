@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/base/last_error.h"
+#include "platform/files/temp_files.h"
 
 namespace platform {
 namespace {
@@ -141,18 +142,6 @@ bool ReadCurrent(const std::string& path, bool& exists, struct stat& st, std::st
   return true;
 }
 
-
-bool IsAlphanumeric(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// What mkstemp makes of ".NAME.XXXXXX": the temporary files of this file only.
-bool IsTemporaryOf(std::string_view name, std::string_view base) {
-  return name.size() == base.size() + 8 && name[0] == '.' && name.substr(1, base.size()) == base &&
-         name[base.size() + 1] == '.' &&
-         std::all_of(name.end() - 6, name.end(), IsAlphanumeric);
-}
-
 // A writer makes its temporary file only while it holds the directory's lock,
 // so one found while we hold it was left by a writer that was killed: it holds
 // the customer's data and nobody will ever rename it.
@@ -166,7 +155,7 @@ void RemoveStaleTemporaries(int directory_fd, const std::string& target) {
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
-      if (!IsTemporaryOf(entry->d_name, base)) continue;
+      if (!IsReplacementOf(entry->d_name, base)) continue;
       struct stat st {};
       const bool regular = entry->d_type == DT_REG ||
                            (entry->d_type == DT_UNKNOWN &&
@@ -187,7 +176,7 @@ enum class Sync { Now, Later };
 bool ReplaceFile(int directory_fd, const std::string& target, const std::string& bytes, mode_t mode,
                  Sync sync, struct stat& written) {
   const std::string directory = DirectoryOf(target);
-  std::string temporary = directory + "/." + target.substr(target.rfind('/') + 1) + ".XXXXXX";
+  std::string temporary = directory + "/" + ReplacementPattern(target.substr(target.rfind('/') + 1));
   FileDescriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
   if (!out.valid()) return Fail(errno);
   if (::fchmod(out.get(), mode) != 0 || !WriteAll(out.get(), bytes) ||
