@@ -176,12 +176,7 @@ std::string ReadBytes(const std::string& path) {
 }
 
 bool WaitForFile(const std::string& path, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (!std::filesystem::exists(path)) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return WaitUntil([&] { return std::filesystem::exists(path); }, timeout);
 }
 
 int Run(const std::vector<std::string>& arguments) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace e2e {
@@ -96,6 +97,17 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // The numbers a modem emulator's log says it dialled, in order, without the
 // tone or pulse letter.
 [[nodiscard]] std::vector<std::string> DialledNumbers(const std::string& log);
+
+// Asks `done` every 20 ms until it says yes (true) or `timeout` has passed (false).
+template <typename Done>
+[[nodiscard]] bool WaitUntil(Done done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
 [[nodiscard]] bool WaitForFile(const std::string& path, std::chrono::milliseconds timeout);
 // Runs a command without a shell and returns its exit status (-1 when it cannot start).
 int Run(const std::vector<std::string>& arguments);

@@ -121,11 +121,8 @@ class Registration : public testing::Test {
     EXPECT_EQ(left, std::vector<std::string>{}) << "customer data left in the temporary directory";
     // Everything the program started (the posting helper and whatever it runs) carries this
     // row's system root in its environment; the row's own peers are gone by now.
-    std::vector<std::string> running = StillRunning();
-    for (int tick = 0; tick < 100 && !running.empty(); ++tick) {
-      std::this_thread::sleep_for(50ms);
-      running = StillRunning();
-    }
+    std::vector<std::string> running;
+    (void)e2e::WaitUntil([&] { return (running = StillRunning()).empty(); }, 5s);
     EXPECT_EQ(running, std::vector<std::string>{}) << "processes of the run still running";
   }
 
@@ -192,15 +189,16 @@ class Registration : public testing::Test {
   // Waits until the run's tour has reached its `nth` showing of `page`.
   [[nodiscard]] bool WaitForPage(const std::string& run, int page, int nth = 1) const {
     const std::string name = "-" + std::to_string(page) + ".png\t";
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      const std::string index = Index(run);
-      int seen = 0;
-      for (std::size_t at = index.find(name); at != std::string::npos; at = index.find(name, at + 1)) ++seen;
-      if (seen >= nth) return true;
-      std::this_thread::sleep_for(50ms);
-    }
-    return false;
+    return e2e::WaitUntil(
+        [&] {
+          const std::string index = Index(run);
+          int seen = 0;
+          for (std::size_t at = index.find(name); at != std::string::npos; at = index.find(name, at + 1)) {
+            ++seen;
+          }
+          return seen >= nth;
+        },
+        60s);
   }
 
   // The data files at company (1), product (2) and version (3) level.
@@ -415,15 +413,6 @@ class KilledWhileSending : public Registration, public testing::WithParamInterfa
     std::sort(names.begin(), names.end());
     return names;
   }
-  template <typename Condition>
-  static bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      std::this_thread::sleep_for(20ms);
-    }
-    return true;
-  }
   [[nodiscard]] bool HelperRuns() const {
     const std::vector<std::string> running = StillRunning();
     return std::any_of(running.begin(), running.end(), [](const std::string& process) {
@@ -467,7 +456,7 @@ TEST_P(KilledWhileSending, TheHelperGoesWithTheWizardAndTheNextStartRemovesTheSt
     }
     return false;
   };
-  ASSERT_TRUE(WaitUntil(under_way, 60s)) << Index("killed");
+  ASSERT_TRUE(e2e::WaitUntil(under_way, 60s)) << Index("killed");
   std::this_thread::sleep_for(300ms);  // well into it
   ASSERT_TRUE(HelperRuns());
   const std::vector<std::string> stamp = TempFiles("REG");
@@ -481,7 +470,7 @@ TEST_P(KilledWhileSending, TheHelperGoesWithTheWizardAndTheNextStartRemovesTheSt
   EXPECT_EQ(TempFiles("REG"), stamp);
 
   wizard->Kill();
-  EXPECT_TRUE(WaitUntil([&] { return !HelperRuns(); }, 5s)) << "the posting helper outlived the wizard";
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !HelperRuns(); }, 5s)) << "the posting helper outlived the wizard";
   // Were the helper still there, its post would now go through.
   slow.Release();
   std::this_thread::sleep_for(2s);
@@ -582,10 +571,7 @@ TEST_P(ModemRegistration, DialsAndDeliversTheStampOrShowsItsProblemPage) {
   auto tour = StartTour("register", answers + (registered ? kThankYou : kRegisterLater));
   if (row.stop) {
     // Stop once the modem dials, not while it is still being reset.
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (ModemLog(1).find("dialling ") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(50ms);
-    }
+    (void)e2e::WaitUntil([&] { return ModemLog(1).find("dialling ") != std::string::npos; }, 30s);
     ReleaseNow("dialling");
   }
   if (row.problem_page != 0 && row.retry) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -60,6 +61,12 @@ const std::string kParagraphPerLine =
     "We use these details to confirm your registration, to provide support and, only where you agreed, to "
     "tell you about updates.\n";
 
+std::string Repeated(std::string_view piece, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += piece;
+  return repeated;
+}
+
 // Everything but line ends and spaces, which are all the box may change.
 std::string Words(std::string text) {
   std::erase_if(text, [](char c) { return c == '\r' || c == '\n' || c == ' '; });
@@ -84,22 +91,8 @@ TEST(TextFlow, JoinsOnlyTheLineEndsAWrapMade) {
        std::string(70, 'x') + " a \r\nsecond line of the paragraph\r\n    indented\r\n", 72,
        std::string(70, 'x') + " a second line of the paragraph\n    indented\n"},
       // Columns are characters, not bytes: 61 characters of two bytes each.
-      {"columns_count_characters",
-       "\xC3\xA9 " +
-           [] {
-             std::string s;
-             for (int i = 0; i < 59; ++i) s += "\xC3\xA9";
-             return s;
-           }() +
-           "\nnext\n",
-       61,
-       "\xC3\xA9 " +
-           [] {
-             std::string s;
-             for (int i = 0; i < 59; ++i) s += "\xC3\xA9";
-             return s;
-           }() +
-           " next\n"},
+      {"columns_count_characters", "\xC3\xA9 " + Repeated("\xC3\xA9", 59) + "\nnext\n", 61,
+       "\xC3\xA9 " + Repeated("\xC3\xA9", 59) + " next\n"},
       // Lines of 40 columns were not wrapped for want of room: nothing is joined.
       {"narrow_text_kept", "an address line of forty characters long\nnext line\n", 0,
        "an address line of forty characters long\nnext line\n"},
